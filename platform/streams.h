@@ -1,0 +1,72 @@
+// The stream table through which every asset is opened, the six-operation
+// stream sets loaders read through, and memory streams. The archive reader
+// installs its own table; until then the plain set is active.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "platform/files.h"
+
+struct StreamFunctions {
+    StreamHandle (*open)(const char* path, int cacheFlag, int unused, int asyncFlag);
+    int (*close)(StreamHandle h);
+    int64_t (*tell)(StreamHandle h);
+    int (*seek)(StreamHandle h, int64_t offset, int origin);
+    int64_t (*read)(void* buffer, size_t elementSize, size_t count, StreamHandle h);
+    int (*eof)(StreamHandle h);
+    int (*idle)(StreamHandle h);
+    int (*changeDir)(const char* path);
+    int (*getDir)(char* buffer, size_t size);
+    FindHandle (*findFirst)(const char* pattern, FindResult* result);
+    int (*findNext)(FindHandle find, FindResult* result);
+    int (*findClose)(FindHandle find);
+};
+
+extern StreamFunctions ActiveStreamFunctions;
+const StreamFunctions& PlainStreamFunctions();
+
+StreamHandle StreamOpen(const char* path, int cacheFlag, int unused, int asyncFlag);
+int StreamClose(StreamHandle h);
+int64_t StreamTell(StreamHandle h);
+int StreamSeek(StreamHandle h, int64_t offset, int origin);
+int64_t StreamRead(void* buffer, size_t elementSize, size_t count, StreamHandle h);
+int StreamEof(StreamHandle h);
+int StreamIdle(StreamHandle h);
+
+// A loader pairs a set with a stream value: a StreamOpen handle with the file
+// set, a MemoryStream* (as uintptr_t) with the memory set.
+struct StreamOps {
+    int64_t (*tell)(uintptr_t stream);
+    int (*seek)(uintptr_t stream, int64_t offset, int origin);
+    int64_t (*read)(void* buffer, size_t elementSize, size_t count, uintptr_t stream);
+    int (*eof)(uintptr_t stream);
+    int (*idle)(uintptr_t stream);
+    int (*close)(uintptr_t stream);
+};
+const StreamOps& GetFileStreamOps();
+const StreamOps& GetMemoryStreamOps();
+
+// Reads over data it does not own.
+struct MemoryStream {
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t position;
+    int32_t eof;
+};
+MemoryStream* OpenMemoryStream(const void* data, uint32_t size); // null on failure
+int CloseMemoryStream(MemoryStream* stream);                      // frees the record only
+int64_t MemoryStreamTell(uintptr_t stream);
+int MemoryStreamSeek(uintptr_t stream, int64_t offset, int origin);
+int64_t MemoryStreamRead(void* buffer, size_t elementSize, size_t count, uintptr_t stream);
+int MemoryStreamEof(uintptr_t stream);
+int MemoryStreamIdle(uintptr_t stream);
+
+// Reads a whole asset through the active table; false when missing or unreadable.
+bool ReadWholeStream(const char* path, std::vector<uint8_t>* out);
+
+// InitKit and ShutdownKit call these (the archive reader registers them), so
+// the platform does not depend on the reader.
+struct StreamLayerHooks {
+    void (*startup)();   // flush the archive cache, install the table
+    void (*shutdown)();  // flush the archive cache
+};
+void SetStreamLayerHooks(const StreamLayerHooks& hooks);

@@ -1,0 +1,55 @@
+// Test hooks: a headless backend (software renderer into memory, no display,
+// no audio device), injected input, a fake clock and a scripted dialog.
+// Selected before InitKit; production code never calls these.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/types.h"
+
+namespace plat::test {
+
+struct HeadlessOptions {
+    bool raster = true;           // false: draws are validated but not rasterised
+    int32_t startMillis = 100000; // fake clock at InitKit
+};
+void UseHeadless(const HeadlessOptions& options = {});
+bool IsHeadless();
+void Reset();                     // back to the window backend, hooks cleared
+
+// Input, applied at the next PumpMessages.
+void SetKey(int dikCode, bool down);
+void ReleaseAllKeys();
+void SetPadCount(int count);
+void SetPadBits(InputBits bits);
+void RequestClose();
+
+// Fake clock: SleepMillis advances it and records the request.
+void SetMillis(int32_t ms);
+void AdvanceMillis(int32_t ms);
+const std::vector<int>& SleepLog();
+void ClearSleepLog();
+void SetLocalDateTime(const LocalDateTime& when);
+
+// The picture.
+bool ReadBackBuffer(std::vector<uint32_t>* argb); // 640*480, 0xAARRGGBB
+uint32_t BackBufferPixel(int x, int y);           // 0xAARRGGBB
+bool SaveBackBufferPng(const char* path);
+int PresentCount();
+
+// Sound: the mixer pulled by the test, 44,100 Hz stereo int16.
+constexpr int MIX_RATE = 44100;
+void MixAudio(int16_t* out, int frames);
+
+// Dialog: the fake runs the init routine, clicks the buttons in order
+// (auto radio), then sends the command; failToShow returns -1.
+struct DialogScript {
+    std::vector<int> clicks;
+    int command = 1;
+    bool failToShow = false;
+};
+void SetDialogScript(const DialogScript& script);
+std::vector<int> LastDialogCheckedIds();  // checked when the fake dialog ended
+bool DialogWasShown();
+
+} // namespace plat::test
