@@ -23,4 +23,7 @@ void StreamLayerShutdown();
 // Clock (clock.cpp).
 bool ClockIsFake();
 
+// Dialog (dialog.cpp): clears the dialog script, for plat::test::Reset.
+void ResetDialogScript();
+
 } // namespace plat::detail

@@ -23,6 +23,8 @@ void ReleaseAllKeys();
 void SetPadCount(int count);
 void SetPadBits(InputBits bits);
 void RequestClose();
+// DirectInput code of an SDL scancode (USB usage number), 0 when unmapped.
+int KeyCodeForScancode(int scancode);
 
 // Fake clock: SleepMillis advances it and records the request.
 void SetMillis(int32_t ms);
@@ -42,14 +44,17 @@ constexpr int MIX_RATE = 44100;
 void MixAudio(int16_t* out, int frames);
 
 // Dialog: the fake runs the init routine, clicks the buttons in order
-// (auto radio), then sends the command; failToShow returns -1.
+// (auto radio; each click also reaches the command routine with the button's
+// id, as a real click does), then sends the command; failToShow returns -1.
+// A command routine that leaves the dialog open gets 2, as if it were closed.
+// Without a display, GetPrimaryDisplaySize reports 1920 x 1080.
 struct DialogScript {
     std::vector<int> clicks;
     int command = 1;
     bool failToShow = false;
 };
 void SetDialogScript(const DialogScript& script);
-std::vector<int> LastDialogCheckedIds();  // checked when the fake dialog ended
+std::vector<int> LastDialogCheckedIds();  // checked when the fake dialog ended, ascending
 bool DialogWasShown();
 
 } // namespace plat::test

@@ -1,0 +1,3 @@
+#include "core/entry.h"
+
+int main() { return WinMain(); }

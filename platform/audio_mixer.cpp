@@ -1,0 +1,223 @@
+// The mixer: 44,100 Hz stereo int16, accumulated in int32 and saturated.
+// Sound effects are converted to that format once at load; each has n voices
+// that share its samples, so up to n plays overlap.
+#include <algorithm>
+#include <memory>
+#include <vector>
+#include "platform/audio.h"
+#include "platform/audio_mixer.h"
+#include "platform/handle_table.h"
+#include "platform/internal.h"
+#include "platform/streams.h"
+#include "platform/testing.h"
+
+namespace {
+
+using plat::detail::AudioLock;
+using plat::detail::HandleTable;
+using plat::detail::MIX_CHANNELS;
+using plat::detail::MIX_RATE;
+
+struct Voice {
+    uint32_t position = 0; // in frames
+    bool playing = false;
+};
+
+struct SoundEffect {
+    std::vector<int16_t> samples; // interleaved stereo
+    uint32_t frames = 0;
+    std::vector<Voice> voices;
+    size_t nextVoice = 0;
+    float gain = 1.0f;
+};
+
+SDL_AudioDeviceID g_device = 0;
+bool g_audioSubsystem = false;
+HandleTable<SoundEffect> g_sounds;
+std::vector<int32_t> g_accumulator;
+
+struct AudioStreamDeleter {
+    void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
+};
+
+using AudioStreamPtr = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
+
+// Puts data (and silence after it), flushes, and takes everything out.
+bool Drain(SDL_AudioStream* stream, const void* data, size_t bytes, size_t silenceBytes,
+           std::vector<int16_t>* out) {
+    std::vector<uint8_t> silence(silenceBytes, 0);
+    if (!stream || bytes > INT32_MAX || SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) != 0 ||
+        (silenceBytes && SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silenceBytes)) != 0) ||
+        SDL_AudioStreamFlush(stream) != 0)
+        return false;
+    int available = SDL_AudioStreamAvailable(stream);
+    out->clear();
+    if (available <= 0) return available == 0;
+    out->assign(static_cast<size_t>(available) / sizeof(int16_t), 0);
+    int got = SDL_AudioStreamGet(stream, out->data(), available);
+    if (got < 0) return false;
+    out->resize(static_cast<size_t>(got) / sizeof(int16_t) / MIX_CHANNELS * MIX_CHANNELS);
+    return true;
+}
+
+// Whole WAV in memory to the mixer format; false for anything SDL cannot read.
+// The layout is converted first at the file's rate, so the resampler only
+// ever sees 16-bit samples, whose silence is 0.
+bool DecodeWav(const std::vector<uint8_t>& file, std::vector<int16_t>* out) {
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (!rw) return false;
+    SDL_AudioSpec wavFormat;
+    Uint8* pcm = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &pcm, &length)) return false;
+    AudioStreamPtr layout(SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                             MIX_CHANNELS, wavFormat.freq));
+    bool ok = Drain(layout.get(), pcm, length, 0, out);
+    SDL_FreeWAV(pcm);
+    if (!ok || wavFormat.freq == MIX_RATE) return ok;
+
+    std::vector<int16_t> atFileRate = std::move(*out);
+    AudioStreamPtr rate(SDL_NewAudioStream(AUDIO_S16SYS, MIX_CHANNELS, wavFormat.freq, AUDIO_S16SYS,
+                                           MIX_CHANNELS, MIX_RATE));
+    const size_t tailBytes = size_t{plat::detail::RESAMPLER_TAIL_FRAMES} * MIX_CHANNELS * sizeof(int16_t);
+    if (!Drain(rate.get(), atFileRate.data(), atFileRate.size() * sizeof(int16_t), tailBytes, out)) return false;
+    int64_t frames = plat::detail::ResampledFrames(static_cast<int64_t>(atFileRate.size() / MIX_CHANNELS), wavFormat.freq);
+    out->resize(std::min(out->size(), static_cast<size_t>(frames) * MIX_CHANNELS));
+    return true;
+}
+
+void MixSoundEffectsLocked(int32_t* accumulator, int frames) {
+    g_sounds.ForEach([&](SoundEffect& sound) {
+        for (Voice& voice : sound.voices) {
+            if (!voice.playing) continue;
+            uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(frames), sound.frames - voice.position);
+            const int16_t* src = sound.samples.data() + size_t{voice.position} * MIX_CHANNELS;
+            for (uint32_t i = 0; i < n * MIX_CHANNELS; ++i)
+                accumulator[i] += plat::detail::ApplyGain(src[i], sound.gain);
+            voice.position += n;
+            if (voice.position >= sound.frames) voice = {};
+        }
+    });
+}
+
+// Fills out with frames of mixed sound; called with the lock held.
+void MixLocked(int16_t* out, int frames) {
+    size_t count = static_cast<size_t>(frames) * MIX_CHANNELS;
+    if (g_accumulator.size() < count) g_accumulator.resize(count);
+    int32_t* acc = g_accumulator.data();
+    std::fill(acc, acc + count, 0);
+    MixSoundEffectsLocked(acc, frames);
+    plat::detail::MixMusicLocked(acc, frames);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<int16_t>(std::clamp<int32_t>(acc[i], INT16_MIN, INT16_MAX));
+}
+
+void AudioCallback(void*, Uint8* stream, int length) {
+    MixLocked(reinterpret_cast<int16_t*>(stream), length / static_cast<int>(sizeof(int16_t) * MIX_CHANNELS));
+}
+
+} // namespace
+
+SoundHandle LoadSoundEffect(const char* path, int voices) {
+    if (!path || voices < 1) return -1;
+    std::vector<uint8_t> file;
+    if (!ReadWholeStream(path, &file) || file.size() > INT32_MAX) return -1;
+    auto sound = std::make_unique<SoundEffect>();
+    if (!DecodeWav(file, &sound->samples)) return -1;
+    sound->frames = static_cast<uint32_t>(sound->samples.size() / MIX_CHANNELS);
+    sound->voices.resize(static_cast<size_t>(voices));
+    AudioLock lock;
+    return g_sounds.Add(std::move(sound));
+}
+
+int SetSoundEffectVolume(int volume, SoundHandle sound) {
+    AudioLock lock;
+    SoundEffect* s = g_sounds.Get(sound);
+    if (!s) return -1;
+    s->gain = plat::detail::VolumeGain(volume);
+    return 0;
+}
+
+// Sounds always play once from their first sample; the caller's play type and
+// restart flag are always PLAY_ONCE and 1.
+int PlaySoundEffect(SoundHandle sound, int, int) {
+    AudioLock lock;
+    SoundEffect* s = g_sounds.Get(sound);
+    if (!s) return -1;
+    // The oldest of n overlapping plays is cut off by the next one.
+    s->voices[s->nextVoice] = {0, s->frames > 0};
+    s->nextVoice = (s->nextVoice + 1) % s->voices.size();
+    return 0;
+}
+
+int FreeSoundEffect(SoundHandle sound) {
+    std::unique_ptr<SoundEffect> freed;
+    {
+        AudioLock lock;
+        freed = g_sounds.Remove(sound);
+    }
+    return freed ? 0 : -1;
+}
+
+int FreeAllSoundEffects(int) {
+    std::vector<std::unique_ptr<SoundEffect>> freed;
+    {
+        AudioLock lock;
+        freed = g_sounds.RemoveAll();
+    }
+    return 0;
+}
+
+namespace plat::detail {
+
+SDL_AudioDeviceID AudioDevice() {
+    return g_device;
+}
+
+bool AudioStartup(bool openDevice) {
+    if (!openDevice || g_device) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    g_audioSubsystem = true;
+    SDL_AudioSpec want{};
+    want.freq = MIX_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = MIX_CHANNELS;
+    want.samples = 1024; // about 23 ms
+    want.callback = AudioCallback;
+    // No allowed changes: SDL converts to whatever the hardware wants.
+    g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!g_device) {
+        // Not fatal: the game runs on in silence.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_audioSubsystem = false;
+        return false;
+    }
+    SDL_PauseAudioDevice(g_device, 0);
+    return true;
+}
+
+void AudioShutdown() {
+    ShutdownMusic();
+    FreeAllSoundEffects(0);
+    if (g_device) SDL_CloseAudioDevice(g_device);
+    g_device = 0;
+    if (g_audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_audioSubsystem = false;
+}
+
+void AudioOnPresent() {
+    AudioLock lock;
+    StartPendingMusicLocked();
+}
+
+void AudioOnPump() {
+    ReleaseFinishedMusic();
+}
+
+} // namespace plat::detail
+
+void plat::test::MixAudio(int16_t* out, int frames) {
+    if (!out || frames <= 0) return;
+    plat::detail::AudioLock lock;
+    MixLocked(out, frames);
+}

@@ -1,0 +1,288 @@
+// Start-up and shut-down, the window, the message pump and presenting.
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include "platform/graphics.h"
+#include "platform/internal.h"
+#include "platform/render_state.h"
+
+namespace {
+
+struct Settings {
+    bool wide = false;            // 720x480: the picture centred with black columns
+    bool windowed = true;
+    bool vsync = true;
+    bool runWhenInactive = false;
+    bool resizable = false;
+    bool keepAspect = true;
+    double scaleX = 1.0, scaleY = 1.0;
+    std::string caption;
+};
+Settings settings;
+
+struct Kit {
+    SDL_Window* window = nullptr;
+    SDL_Surface* memorySurface = nullptr;  // headless target of the software renderer
+    bool sdlVideo = false;
+    bool shown = false;
+    bool closed = false;
+    bool inactive = false;
+};
+Kit kit;
+
+plat::render::Backend backend;
+
+bool CreateBackBuffer() {
+    backend.backBuffer = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!backend.backBuffer || SDL_SetRenderTarget(backend.renderer, backend.backBuffer) != 0)
+        return false;
+    SDL_SetTextureBlendMode(backend.backBuffer, SDL_BLENDMODE_NONE);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(backend.renderer, &info);
+    backend.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return true;
+}
+
+void DestroyVideo() {
+    if (backend.renderer) {
+        plat::render::ReleaseAllTextures();
+        plat::render::ReleaseDebugText();
+        if (backend.backBuffer) SDL_DestroyTexture(backend.backBuffer);
+        SDL_DestroyRenderer(backend.renderer);
+    }
+    backend.renderer = nullptr;
+    backend.backBuffer = nullptr;
+    if (kit.memorySurface) SDL_FreeSurface(kit.memorySurface);
+    kit.memorySurface = nullptr;
+    if (kit.window) SDL_DestroyWindow(kit.window);
+    kit.window = nullptr;
+    if (kit.sdlVideo) SDL_Quit();
+    kit.sdlVideo = false;
+}
+
+bool StartHeadless() {
+    if (!plat::render::Headless().raster) return true;
+    kit.memorySurface = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (!kit.memorySurface) return false;
+    backend.renderer = SDL_CreateSoftwareRenderer(kit.memorySurface);
+    return backend.renderer && CreateBackBuffer();
+}
+
+int WindowWidth() { return static_cast<int>(std::lround(SCREEN_WIDTH * settings.scaleX)); }
+int WindowHeight() { return static_cast<int>(std::lround(SCREEN_HEIGHT * settings.scaleY)); }
+
+bool StartWindow() {
+    if (settings.runWhenInactive) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) return false;
+    kit.sdlVideo = true;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    // Desktop full screen: no mode change, the picture is scaled to the desktop.
+    if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    kit.window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, WindowWidth(), WindowHeight(), flags);
+    if (!kit.window) return false;
+    // Vsync only removes tearing; the game paces itself, so a display slower
+    // than 60 Hz must not hold presents back.
+    SDL_DisplayMode mode{};
+    const bool slowDisplay = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(kit.window), &mode) == 0 &&
+                             mode.refresh_rate > 0 && mode.refresh_rate < 59;
+    const Uint32 vsync = settings.vsync && !slowDisplay ? SDL_RENDERER_PRESENTVSYNC : 0;
+    backend.renderer = SDL_CreateRenderer(kit.window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (backend.renderer && !CreateBackBuffer()) {
+        SDL_DestroyRenderer(backend.renderer);
+        backend.renderer = nullptr;
+        backend.backBuffer = nullptr;
+    }
+    if (!backend.renderer) {
+        backend.renderer = SDL_CreateRenderer(kit.window, -1,
+                                              SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!backend.renderer) return false;
+        return CreateBackBuffer();
+    }
+    return true;
+}
+
+// The picture's place in the output: the 640x480 (or 720x480 wide) frame
+// fitted to the output, aspect kept unless the caller allowed stretching.
+SDL_Rect PictureRect(int outW, int outH) {
+    const int frameW = settings.wide && !settings.windowed ? 720 : SCREEN_WIDTH;
+    const int frameH = SCREEN_HEIGHT;
+    if (!settings.keepAspect) {
+        const int w = outW * SCREEN_WIDTH / frameW;
+        return SDL_Rect{(outW - w) / 2, 0, w, outH};
+    }
+    const double scale = std::min(static_cast<double>(outW) / frameW,
+                                  static_cast<double>(outH) / frameH);
+    const int w = static_cast<int>(std::lround(SCREEN_WIDTH * scale));
+    const int h = static_cast<int>(std::lround(SCREEN_HEIGHT * scale));
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+bool BlocksWhileInactive() { return !settings.windowed || !settings.runWhenInactive; }
+
+void HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) kit.closed = true;
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: kit.closed = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: kit.inactive = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: kit.inactive = false; break;
+    default: break;
+    }
+}
+
+int PumpWindow() {
+    if (!kit.shown) {
+        SDL_ShowWindow(kit.window);
+        kit.shown = true;
+    }
+    SDL_Event e;
+    while (!kit.closed && SDL_PollEvent(&e)) HandleEvent(e);
+    while (!kit.closed && kit.inactive && BlocksWhileInactive()) {
+        if (SDL_WaitEvent(&e)) HandleEvent(e);
+    }
+    return kit.closed ? -1 : 0;
+}
+
+} // namespace
+
+namespace plat::render {
+Backend& Current() { return backend; }
+} // namespace plat::render
+
+int SetScreenMode(int width, int height, int, int) {
+    settings.wide = width == 720 && height == SCREEN_HEIGHT;
+    return 0;
+}
+
+int SetWindowedMode(int windowed) {
+    settings.windowed = windowed != 0;
+    return 0;
+}
+
+int SetVsyncWait(int wait) {
+    settings.vsync = wait != 0;
+    return 0;
+}
+
+int SetWindowCaption(const char* utf8) {
+    settings.caption = utf8 ? utf8 : "";
+    if (kit.window) SDL_SetWindowTitle(kit.window, settings.caption.c_str());
+    return 0;
+}
+
+int SetRunWhenInactive(int run) {
+    settings.runWhenInactive = run != 0;
+    if (kit.sdlVideo) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, run ? "1" : "0");
+    return 0;
+}
+
+int AllowWindowResize(int allow, int keepAspect) {
+    settings.resizable = allow != 0;
+    settings.keepAspect = keepAspect != 0;
+    if (kit.window) SDL_SetWindowResizable(kit.window, allow ? SDL_TRUE : SDL_FALSE);
+    return 0;
+}
+
+int SetWindowScale(double sx, double sy) {
+    if (!(sx > 0.0 && sy > 0.0 && sx <= 16.0 && sy <= 16.0)) return 0;
+    settings.scaleX = sx;
+    settings.scaleY = sy;
+    if (kit.window && settings.windowed) {
+        SDL_SetWindowSize(kit.window, WindowWidth(), WindowHeight());
+        SDL_SetWindowPosition(kit.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return 0;
+}
+
+int InitKit() {
+    if (backend.started) return 0;
+    const bool headless = plat::render::Headless().enabled;
+    kit = Kit{};
+    if (!(headless ? StartHeadless() : StartWindow())) {
+        DestroyVideo();
+        return -1;
+    }
+    backend.started = true;
+    plat::render::ResetDrawState();
+    ClearScreen();
+    plat::render::ClockStartup(headless, plat::render::Headless().startMillis);
+    plat::render::InputStartup(headless);
+    plat::detail::LogStartup();
+    plat::detail::AudioStartup(!headless);
+    plat::detail::StreamLayerStartup();
+    return 0;
+}
+
+void ShutdownKit() {
+    if (!backend.started) return;
+    plat::detail::AudioShutdown();
+    plat::detail::StreamLayerShutdown();
+    plat::detail::LogShutdown();
+    DeleteAllImages(0);
+    plat::render::InputShutdown();
+    DestroyVideo();
+    plat::render::ResetDrawState();
+    backend = plat::render::Backend{};
+    kit = Kit{};
+}
+
+int SetDrawTarget(int target) {
+    if (target != DRAW_TARGET_BACK_BUFFER) return -1;
+    SetDrawClip(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    return 0;
+}
+
+int PumpMessages() {
+    if (!backend.started) return -1;
+    int result = 0;
+    if (plat::render::Headless().enabled) {
+        if (plat::render::CloseRequested()) kit.closed = true;
+        result = kit.closed ? -1 : 0;
+    } else {
+        result = PumpWindow();
+    }
+    plat::render::InputOnPump();
+    plat::detail::AudioOnPump();
+    return result;
+}
+
+int ClearScreen() {
+    if (!backend.renderer) return 0;
+    SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(backend.renderer);
+    return 0;
+}
+
+int PresentFrame() {
+    if (!backend.started) return 0;
+    if (kit.window && backend.renderer) {
+        SDL_Renderer* r = backend.renderer;
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(r, &outW, &outH);
+        const SDL_Rect dst = PictureRect(outW, outH);
+        const bool unscaled = dst.w == SCREEN_WIDTH && dst.h == SCREEN_HEIGHT;
+        SDL_SetTextureScaleMode(backend.backBuffer, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(r, backend.backBuffer, nullptr, &dst);
+        SDL_RenderPresent(r);
+        SDL_SetRenderTarget(r, backend.backBuffer);
+        plat::render::ApplyClip();
+    } else if (backend.renderer) {
+        SDL_RenderFlush(backend.renderer);
+    }
+    plat::render::CountPresent();
+    plat::detail::AudioOnPresent();
+    return 0;
+}

@@ -1,0 +1,71 @@
+// Screenshots: a rectangle of the 640x480 back buffer as an uncompressed
+// 24-bit BMP (BITMAPINFOHEADER, rows bottom-up, each padded to 4 bytes).
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include "platform/graphics.h"
+#include "platform/render_state.h"
+
+namespace {
+
+void Put16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(uint8_t* p, uint32_t v) {
+    Put16(p, static_cast<uint16_t>(v));
+    Put16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+
+} // namespace
+
+int SaveScreenRect(int x1, int y1, int x2, int y2, const char* path, int type, int, int, int) {
+    SDL_Renderer* renderer = plat::render::Current().renderer;
+    if (!renderer || !path || type != SCREENSHOT_BMP) return -1;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, SCREEN_WIDTH);
+    y2 = std::min(y2, SCREEN_HEIGHT);
+    if (x2 <= x1 || y2 <= y1) return -1;
+    const int width = x2 - x1, height = y2 - y1;
+    std::vector<uint32_t> argb(size_t(width) * height);
+    const SDL_Rect rect{x1, y1, width, height};
+    if (SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) != 0)
+        return -1;
+
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const uint32_t imageBytes = uint32_t(rowBytes) * height;
+    std::vector<uint8_t> file(kFileHeaderSize + kInfoHeaderSize + imageBytes, 0);
+    uint8_t* h = file.data();
+    h[0] = 'B';
+    h[1] = 'M';
+    Put32(h + 2, static_cast<uint32_t>(file.size()));
+    Put32(h + 10, kFileHeaderSize + kInfoHeaderSize);  // offset of the pixels
+    Put32(h + 14, kInfoHeaderSize);
+    Put32(h + 18, static_cast<uint32_t>(width));
+    Put32(h + 22, static_cast<uint32_t>(height));      // positive: bottom-up
+    Put16(h + 26, 1);                                  // planes
+    Put16(h + 28, 24);                                 // bits per pixel
+    Put32(h + 34, imageBytes);
+    Put32(h + 38, 2835);                               // 72 dpi
+    Put32(h + 42, 2835);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = h + kFileHeaderSize + kInfoHeaderSize + size_t(height - 1 - y) * rowBytes;
+        const uint32_t* in = &argb[size_t(y) * width];
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = static_cast<uint8_t>(in[x]);
+            out[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
+            out[3 * x + 2] = static_cast<uint8_t>(in[x] >> 16);
+        }
+    }
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return -1;
+    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+    const bool closed = std::fclose(f) == 0;
+    return written && closed ? 0 : -1;
+}

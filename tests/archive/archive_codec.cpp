@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include "archive/archive_format.h"
+#include "archive/archive_writer.h"
+#include "archive_fixture.h"
+
+namespace {
+
+std::vector<uint8_t> Decode(const std::vector<uint8_t>& block, size_t outputSize) {
+    std::vector<uint8_t> out(outputSize);
+    EXPECT_EQ(DecompressArchiveData(block.data(), block.size(), out.data(), out.size()),
+              int64_t(outputSize));
+    return out;
+}
+
+TEST(ArchiveCodec, WorkedExamplesDecode) {
+    EXPECT_EQ(Decode({0x09, 0, 0, 0, 0x0F, 0, 0, 0, 0xF5, 0x61, 0x62, 0x63, 0xF5, 0x10, 0x02}, 9),
+              Bytes("abcabcabc"));
+    std::vector<uint8_t> second(6, 0x78);
+    second.push_back(0x08);
+    EXPECT_EQ(Decode({0x07, 0, 0, 0, 0x0F, 0, 0, 0, 0x08, 0x78, 0x08, 0x09, 0x00, 0x08, 0x08}, 7),
+              second);
+    std::vector<uint8_t> third;
+    for (int i = 0; i < 51; ++i) third.insert(third.end(), {0x61, 0x62});
+    EXPECT_EQ(Decode({0x66, 0, 0, 0, 0x0F, 0, 0, 0, 0xFF, 0x61, 0x62, 0xFF, 0x04, 0x03, 0x01}, 102),
+              third);
+    // An empty code stream: the head's size comes back as it stands.
+    std::vector<uint8_t> empty = {0, 0, 0, 0, 0x09, 0, 0, 0, 0x33};
+    EXPECT_EQ(DecompressArchiveData(empty.data(), empty.size(), nullptr, 0), 0);
+    // The size alone, read from the head only.
+    std::vector<uint8_t> head = {0x66, 0, 0, 0, 0x0F, 0, 0, 0, 0xFF};
+    EXPECT_EQ(CompressedBlockSize(head.data(), head.size()), 0x66);
+    EXPECT_EQ(CompressedBlockSize(head.data(), 8), -1);
+}
+
+TEST(ArchiveCodec, MalformedBlocksFailWithoutStrayAccess) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+        size_t outputSize;
+    };
+    const Case cases[] = {
+        {"escape cut off at the end", {3, 0, 0, 0, 11, 0, 0, 0, 0xF5, 0x61, 0xF5}, 1},
+        {"distance field cut off", {9, 0, 0, 0, 13, 0, 0, 0, 0xF5, 0x61, 0xF5, 0x12, 0x00}, 9},
+        {"extra length byte cut off", {9, 0, 0, 0, 12, 0, 0, 0, 0xF5, 0x61, 0xF5, 0x04}, 9},
+        {"distance selector 3", {9, 0, 0, 0, 14, 0, 0, 0, 0xF5, 0x61, 0xF5, 0x03, 0, 0}, 9},
+        {"back-reference before the start", {9, 0, 0, 0, 13, 0, 0, 0, 0xF5, 0x61, 0xF5, 0x10, 0x01}, 9},
+        {"back-reference past the output", {5, 0, 0, 0, 13, 0, 0, 0, 0xF5, 0x61, 0xF5, 0x10, 0x00}, 5},
+        {"literals past the output", {1, 0, 0, 0, 11, 0, 0, 0, 0xF5, 0x61, 0x62}, 1},
+        {"output left short", {3, 0, 0, 0, 10, 0, 0, 0, 0xF5, 0x61}, 3},
+        {"head size differs from the block", {1, 0, 0, 0, 99, 0, 0, 0, 0xF5, 0x61}, 1},
+        {"head size differs from the entry", {1, 0, 0, 0, 10, 0, 0, 0, 0xF5, 0x61}, 2},
+        {"head shorter than 9 bytes", {1, 0, 0, 0, 8, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        // Exact-size heap buffers, so ASan sees any access outside them.
+        std::vector<uint8_t> out(c.outputSize);
+        EXPECT_EQ(DecompressArchiveData(c.block.data(), c.block.size(), out.data(), out.size()), -1)
+            << c.what;
+    }
+}
+
+TEST(ArchiveCodec, CompressorRoundTrips) {
+    std::vector<std::vector<uint8_t>> inputs = {
+        {},
+        Bytes("a"),
+        std::vector<uint8_t>(20000, 0x41),          // runs longer than one reference
+        MixedBytes(300000, 7),                      // distances of every width
+        std::vector<uint8_t>(256 * 4, 0),
+    };
+    for (size_t i = 0; i < 256 * 4; ++i) inputs.back()[i] = uint8_t(i);  // every byte, escape too
+    for (const auto& input : inputs) {
+        std::vector<uint8_t> block = CompressArchiveData(input.data(), input.size());
+        std::vector<uint8_t> out(input.size());
+        ASSERT_EQ(DecompressArchiveData(block.data(), block.size(), out.data(), out.size()),
+                  int64_t(input.size()));
+        EXPECT_EQ(out, input);
+    }
+    std::vector<uint8_t> run(20000, 0x41);
+    EXPECT_LT(CompressArchiveData(run.data(), run.size()).size(), 100u);
+}
+
+TEST(ArchiveKey, FillRepeatsShortKeysAndEmptyMeansNone) {
+    uint8_t a[ARCHIVE_KEY_SIZE], b[ARCHIVE_KEY_SIZE];
+    DeriveArchiveKey("abcde", a);
+    DeriveArchiveKey("abcdeabcdeab", b);
+    EXPECT_EQ(memcmp(a, b, sizeof a), 0);
+    DeriveArchiveKey("abcdeabcdeabZ", a);  // only 12 characters count
+    EXPECT_EQ(memcmp(a, b, sizeof a), 0);
+    DeriveArchiveKey("", a);
+    DeriveArchiveKey(nullptr, b);
+    EXPECT_EQ(memcmp(a, b, sizeof a), 0);
+    DeriveArchiveKey("abcdeabcdeaX", a);
+    DeriveArchiveKey("abcdeabcdeab", b);
+    EXPECT_NE(memcmp(a, b, sizeof a), 0);
+}
+
+TEST(ArchiveKey, DescrambleIsPositionalAndSelfInverse) {
+    uint8_t key[ARCHIVE_KEY_SIZE];
+    DeriveArchiveKey("ShmupAssets1", key);
+    std::vector<uint8_t> data = MixedBytes(1000, 3);
+    for (uint64_t offset : {0ull, 5ull, 12ull, 4099ull}) {
+        std::vector<uint8_t> scrambled = data;
+        DescrambleArchiveBytes(scrambled.size(), scrambled.data(), offset, key);
+        for (size_t i = 0; i < data.size(); ++i)
+            ASSERT_EQ(scrambled[i], data[i] ^ key[(offset + i) % 12]) << offset << " " << i;
+        DescrambleArchiveBytes(scrambled.size(), scrambled.data(), offset, key);
+        EXPECT_EQ(scrambled, data);
+    }
+}
+
+}  // namespace

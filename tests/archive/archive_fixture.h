@@ -1,0 +1,68 @@
+// Shared helpers of the archive tests: a scratch working folder and archives
+// built in memory.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "archive/archive_writer.h"
+
+// A fresh folder that is the working folder while the object lives.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* subfolder = nullptr) {
+        char pattern[] = "/tmp/archive_test_XXXXXX";
+        root_ = mkdtemp(pattern);
+        char old[PATH_MAX];
+        if (getcwd(old, sizeof old)) previous_ = old;
+        std::string work = root_;
+        if (subfolder) {
+            work += "/";
+            work += subfolder;
+            std::filesystem::create_directories(work);
+        }
+        if (chdir(work.c_str()) != 0) ADD_FAILURE() << "chdir " << work;
+    }
+    ~ScratchFolder() {
+        if (!previous_.empty() && chdir(previous_.c_str()) != 0) ADD_FAILURE() << "chdir back";
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    const std::string& Root() const { return root_; }
+
+private:
+    std::string root_;
+    std::string previous_;
+};
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                std::streamsize(bytes.size()));
+}
+
+inline std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+inline std::vector<uint8_t> Pack(const std::vector<PackFile>& files, const PackOptions& options) {
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_TRUE(BuildArchive(files, options, &out, &error)) << error;
+    return out;
+}
+
+// Bytes that compress well and bytes that do not, in one file.
+inline std::vector<uint8_t> MixedBytes(size_t size, uint32_t seed) {
+    std::vector<uint8_t> v(size);
+    for (size_t i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        v[i] = (i / 512) % 2 ? uint8_t(seed >> 24) : uint8_t("header-block"[i % 12]);
+    }
+    return v;
+}

@@ -1,0 +1,85 @@
+// One fuzz input run through the archive reader: the decoder alone, then the
+// input as a memory image and as an archive file, every entry found by search
+// opened and read whole. Shared by the fuzz target and the corpus test.
+#pragma once
+#include <unistd.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "archive/archive.h"
+#include "archive/archive_format.h"
+#include "archive/archive_reader.h"
+
+namespace archive_fuzz {
+
+constexpr int MAX_DEPTH = 8;
+constexpr int MAX_ENTRIES = 256;
+
+inline void ReadEntry(ArchiveState* s, const std::string& path) {
+    ArchiveStream stream;
+    if (OpenFileInArchive(&stream, s, path.c_str(), 0) != 0) return;
+    uint8_t buffer[4096];
+    while (ReadArchiveStream(&stream, buffer, sizeof buffer) > 0) {
+    }
+    SeekArchiveStream(&stream, -3, SEEK_ORIGIN_END);
+    ReadArchiveStream(&stream, buffer, 7);
+    TellArchiveStream(&stream);
+    CloseArchiveStream(&stream);
+}
+
+inline void Walk(ArchiveState* s, const std::string& folder, int depth, int* budget) {
+    FindResult r;
+    ArchiveFindRecord* find = ArchiveFindFirst(s, (folder + "*").c_str(), &r);
+    if (!find) return;
+    do {
+        if (--*budget < 0) break;
+        std::string name = r.name;
+        if (name == "." || name == "..") continue;
+        if (r.isDirectory) {
+            if (depth < MAX_DEPTH) Walk(s, folder + name + "/", depth + 1, budget);
+        } else {
+            ReadEntry(s, folder + name);
+        }
+    } while (ArchiveFindNext(find, &r) == 0);
+    DeleteArchiveFind(find);
+}
+
+inline void Exercise(ArchiveState* s) {
+    int budget = MAX_ENTRIES;
+    Walk(s, "", 0, &budget);
+    ReadEntry(s, "img/title.png");
+    ChangeArchiveDir(s, "..", true);
+}
+
+inline int RunInput(const uint8_t* data, size_t size) {
+    int64_t claimed = CompressedBlockSize(data, size);
+    if (claimed >= 0 && claimed <= (1 << 20)) {
+        std::vector<uint8_t> out(static_cast<size_t>(claimed));
+        DecompressArchiveData(data, size, out.data(), out.size());
+    }
+
+    std::vector<uint8_t> image(data, data + size);
+    ArchiveState state;
+    if (OpenArchiveFromMemory(&state, image.data(), image.size(), ConfiguredArchiveKey()) == 0) {
+        Exercise(&state);
+        CloseArchive(&state);
+    }
+    if (size && memcmp(image.data(), data, size) != 0) abort();  // the image comes back as given
+
+    static const std::string path = "/tmp/archive_fuzz_" + std::to_string(getpid()) + ".zaze";
+    if (FILE* f = fopen(path.c_str(), "wb")) {
+        bool written = size == 0 || fwrite(data, 1, size, f) == size;
+        fclose(f);
+        if (written && OpenArchiveStreaming(&state, path.c_str(), ConfiguredArchiveKey()) == 0) {
+            Exercise(&state);
+            CloseArchive(&state);
+        }
+        remove(path.c_str());
+    }
+    return 0;
+}
+
+}  // namespace archive_fuzz

@@ -1,0 +1,178 @@
+#include <cmath>
+#include <cstdlib>
+#include "audio_fixtures.h"
+#include "platform/audio.h"
+
+namespace {
+
+constexpr int FRAMES = 1000;
+
+class SoundEffects : public fixtures::AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        // Left 1000 + i, right -(2000 + i): every frame and side distinct.
+        std::vector<int> samples;
+        for (int i = 0; i < FRAMES; ++i) {
+            samples.push_back(1000 + i);
+            samples.push_back(-(2000 + i));
+        }
+        WriteFile("se/shot.wav", fixtures::MakeWav(44100, 2, 16, samples));
+    }
+    static int Left(int frame) { return 1000 + frame; }
+    static int Right(int frame) { return -(2000 + frame); }
+};
+
+} // namespace
+
+TEST_F(SoundEffects, PlaysTheWavOnceSampleForSample) {
+    SoundHandle s = LoadSoundEffect("SE\\Shot.wav", 3);
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(Mix(10), std::vector<int16_t>(20, 0)) << "nothing before a play";
+    ASSERT_EQ(PlaySoundEffect(s, PLAY_ONCE, 1), 0);
+    std::vector<int16_t> out = Mix(FRAMES + 50);
+    for (int i = 0; i < FRAMES; ++i) {
+        ASSERT_EQ(out[2 * i], Left(i)) << i;
+        ASSERT_EQ(out[2 * i + 1], Right(i)) << i;
+    }
+    for (int i = FRAMES; i < FRAMES + 50; ++i) ASSERT_EQ(out[2 * i], 0) << i;
+}
+
+TEST_F(SoundEffects, VolumeIsTheSquareRootOfItsShareAndClamped) {
+    SoundHandle s = LoadSoundEffect("se/shot.wav", 1);
+    ASSERT_GT(s, 0);
+    struct Case {
+        int volume;
+        int effective;
+    };
+    const Case cases[] = {{255, 255}, {128, 128}, {64, 64}, {1, 1}, {0, 0}, {256, 255}, {1000, 255}, {-5, 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(SetSoundEffectVolume(c.volume, s), 0);
+        PlaySoundEffect(s, PLAY_ONCE, 1);
+        std::vector<int16_t> out = Mix(100);
+        double gain = std::sqrt(c.effective / 255.0);
+        for (int i = 0; i < 100; i += 33) {
+            EXPECT_NEAR(out[2 * i], Left(i) * gain, 0.51) << c.volume;
+            EXPECT_NEAR(out[2 * i + 1], Right(i) * gain, 0.51) << c.volume;
+        }
+    }
+    // A volume change reaches the voice already playing.
+    SetSoundEffectVolume(255, s);
+    PlaySoundEffect(s, PLAY_ONCE, 1);
+    Mix(10);
+    SetSoundEffectVolume(0, s);
+    EXPECT_EQ(Mix(1), (std::vector<int16_t>{0, 0}));
+}
+
+TEST_F(SoundEffects, FourthOverlappingPlayRestartsTheFirstVoice) {
+    SoundHandle s = LoadSoundEffect("se/shot.wav", 3);
+    ASSERT_GT(s, 0);
+    PlaySoundEffect(s, PLAY_ONCE, 1); // voice 0
+    Mix(10);
+    PlaySoundEffect(s, PLAY_ONCE, 1); // voice 1
+    Mix(10);
+    PlaySoundEffect(s, PLAY_ONCE, 1); // voice 2
+    Mix(10);
+    std::vector<int16_t> out = Mix(1);
+    EXPECT_EQ(out[0], Left(30) + Left(20) + Left(10));
+    PlaySoundEffect(s, PLAY_ONCE, 1); // voice 0 again, from its start
+    out = Mix(1);
+    EXPECT_EQ(out[0], Left(0) + Left(21) + Left(11));
+    EXPECT_EQ(out[1], Right(0) + Right(21) + Right(11));
+}
+
+TEST_F(SoundEffects, SumsSaturateInsteadOfWrapping) {
+    WriteFile("se/loud.wav", fixtures::MakeWav(44100, 2, 16, {30000, -30000, 30000, -30000}));
+    SoundHandle loud = LoadSoundEffect("se/loud.wav", 2);
+    ASSERT_GT(loud, 0);
+    PlaySoundEffect(loud, PLAY_ONCE, 1);
+    PlaySoundEffect(loud, PLAY_ONCE, 1);
+    EXPECT_EQ(Mix(2), (std::vector<int16_t>{32767, -32768, 32767, -32768}));
+}
+
+TEST_F(SoundEffects, OtherFormatsAreConvertedToTheMixRate) {
+    // 0.1 s of 8-bit mono at 22,050 Hz: twice as many frames at 44,100 Hz.
+    std::vector<int> samples(2205, 200);
+    WriteFile("se/old.wav", fixtures::MakeWav(22050, 1, 8, samples));
+    SoundHandle s = LoadSoundEffect("se/old.wav", 1);
+    ASSERT_GT(s, 0);
+    PlaySoundEffect(s, PLAY_ONCE, 1);
+    std::vector<int16_t> out = Mix(6000);
+    int sounding = 0;
+    for (int i = 0; i < 6000; ++i) {
+        if (out[2 * i] != 0) ++sounding;
+        ASSERT_EQ(out[2 * i], out[2 * i + 1]) << "mono goes to both sides";
+    }
+    EXPECT_NEAR(sounding, 4410, 64);
+    EXPECT_NEAR(out[2 * 1000], (200 - 128) * 256, 512);
+}
+
+TEST_F(SoundEffects, HandlesAreNeverZeroOrReusedAndBadOnesDoNothing) {
+    SoundHandle a = LoadSoundEffect("se/shot.wav", 3);
+    ASSERT_GT(a, 0);
+    PlaySoundEffect(a, PLAY_ONCE, 1);
+    ASSERT_EQ(FreeSoundEffect(a), 0);
+    EXPECT_EQ(Mix(1), (std::vector<int16_t>{0, 0})) << "freeing stops its voices at once";
+    SoundHandle b = LoadSoundEffect("se/shot.wav", 3);
+    ASSERT_GT(b, 0);
+    EXPECT_NE(a, b);
+    for (SoundHandle bad : {SoundHandle{0}, SoundHandle{-1}, a, SoundHandle{0x7FFFFFFF}}) {
+        EXPECT_EQ(PlaySoundEffect(bad, PLAY_ONCE, 1), -1);
+        EXPECT_EQ(SetSoundEffectVolume(100, bad), -1);
+        EXPECT_EQ(FreeSoundEffect(bad), -1);
+    }
+    PlaySoundEffect(b, PLAY_ONCE, 1);
+    EXPECT_EQ(FreeAllSoundEffects(0), 0);
+    EXPECT_EQ(Mix(1), (std::vector<int16_t>{0, 0}));
+    EXPECT_EQ(PlaySoundEffect(b, PLAY_ONCE, 1), -1);
+}
+
+TEST_F(SoundEffects, MissingOrCorruptFilesGiveMinusOne) {
+    std::vector<uint8_t> good = fixtures::MakeWav(44100, 2, 16, std::vector<int>(200, 5));
+    WriteFile("se/truncated.wav", std::vector<uint8_t>(good.begin(), good.begin() + 30));
+    std::vector<uint8_t> badFormat = good;
+    badFormat[20] = 0x99; // an unknown encoding
+    WriteFile("se/unknown.wav", badFormat);
+    WriteFile("se/noise.wav", std::string(500, '\x7F'));
+    WriteFile("se/empty.wav", "");
+    for (const char* path : {"se/missing.wav", "se/truncated.wav", "se/unknown.wav", "se/noise.wav", "se/empty.wav"})
+        EXPECT_EQ(LoadSoundEffect(path, 3), -1) << path;
+    EXPECT_EQ(LoadSoundEffect("se/shot.wav", 0), -1);
+}
+
+// The device path: the callback thread mixes while the game thread plays,
+// changes volumes and frees (the dummy driver needs no sound hardware).
+TEST_F(SoundEffects, DeviceCallbackRunsBesideTheGameThread) {
+    plat::detail::AudioShutdown();
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const bool hadDriver = driver != nullptr;
+    const std::string savedDriver = hadDriver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(plat::detail::AudioStartup(true)) << "reported, not fatal";
+    SoundHandle s = LoadSoundEffect("se/shot.wav", 3);
+    ASSERT_GT(s, 0);
+    PlaySoundEffect(s, PLAY_ONCE, 1);
+    EXPECT_EQ(Mix(1)[0], Left(0)) << "the mixer works without a device";
+    plat::detail::AudioShutdown();
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(plat::detail::AudioStartup(true));
+    WriteFile("bgm/m.ogg", fixtures::MakeOgg(22050, 1, 3000));
+    s = LoadSoundEffect("se/shot.wav", 3);
+    ASSERT_GT(s, 0);
+    for (int i = 0; i < 40; ++i) {
+        PlaySoundEffect(s, PLAY_ONCE, 1);
+        SetSoundEffectVolume(i * 7, s);
+        if (i % 10 == 0) {
+            PlayMusicFile("bgm/m.ogg", i % 20 ? PLAY_ONCE : PLAY_LOOP);
+            plat::detail::AudioOnPresent();
+        }
+        SetMusicTrackVolume(i * 5);
+        plat::detail::AudioOnPump();
+        usleep(5000);
+    }
+    FreeSoundEffect(s);
+    plat::detail::AudioShutdown();
+    if (hadDriver) setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
