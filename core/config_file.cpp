@@ -43,23 +43,19 @@ bool Adjust(const OptionRange& range, int delta) {
     return sum >= range.low && sum <= range.high;
 }
 
-// Replaces every out-of-range field by its default; true when none was.
-bool RepairOptions(Config* record) {
-    bool intact = true;
+// Replaces every out-of-range field by its default.
+void RepairOptions(Config* record) {
     for (const OptionRange& range : OPTION_RANGES) {
         const int32_t value = record->*range.field;
         if (value < range.low || value > range.high) {
             record->*range.field = DEFAULT_CONFIG.*range.field;
-            intact = false;
         }
     }
     for (int32_t Config::*field : MASK_FIELDS) {
         if (!IsButtonMask(record->*field)) {
             record->*field = DEFAULT_CONFIG.*field;
-            intact = false;
         }
     }
-    return intact;
 }
 
 } // namespace
@@ -82,9 +78,7 @@ bool LoadConfig() {
         ResetConfig();
         return false;
     }
-    if (RepairOptions(&config)) {
-        configFile.MarkHeld(&config);
-    }
+    RepairOptions(&config);
     shotMask = config.shotButton;
     lockMask = config.lockButton;
     breakMask = config.breakButton;

@@ -24,7 +24,6 @@ bool SavedFileExists(const char* path) {
 } // namespace
 
 SavedRecordFile::ReadResult SavedRecordFile::Read(void* out) {
-    held_.clear();
     keepAside_ = false;
     std::vector<uint8_t> bytes;
     if (!ReadSaveFile(path_, &bytes)) {
@@ -38,15 +37,7 @@ SavedRecordFile::ReadResult SavedRecordFile::Read(void* out) {
     return ReadResult::READ;
 }
 
-void SavedRecordFile::MarkHeld(const void* data) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    held_.assign(bytes, bytes + size_);
-}
-
 bool SavedRecordFile::Write(const void* data) {
-    if (!held_.empty() && std::memcmp(held_.data(), data, size_) == 0) {
-        return true;
-    }
     CreateFolder("data");
     if (keepAside_) {
         // Never write over a file the player may still want back.
@@ -60,10 +51,8 @@ bool SavedRecordFile::Write(const void* data) {
         keepAside_ = false;
     }
     if (!WriteSaveFile(path_, data, size_)) {
-        held_.clear();
         WriteDebugOutput(SAVE_FAILED_MESSAGE);
         return false;
     }
-    MarkHeld(data);
     return true;
 }
