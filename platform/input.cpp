@@ -128,7 +128,11 @@ void InputOnPump() {
     input.padBits = input.pad ? ReadPad(input.pad) : 0;
 }
 
-bool CloseRequested() { return injected.closeRequested; }
+bool TakeCloseRequest() {
+    const bool requested = injected.closeRequested;
+    injected.closeRequested = false;
+    return requested;
+}
 
 } // namespace plat::render
 

@@ -244,7 +244,7 @@ int PumpMessages() {
     if (!backend.started) return -1;
     int result = 0;
     if (plat::render::Headless().enabled) {
-        if (plat::render::CloseRequested()) kit.closed = true;
+        if (plat::render::TakeCloseRequest()) kit.closed = true;
         result = kit.closed ? -1 : 0;
     } else {
         result = PumpWindow();

@@ -44,6 +44,7 @@ void InputStartup(bool headless);
 void InputShutdown();
 void InputOnPump();
 void ResetInjectedInput();
+bool TakeCloseRequest();     // a RequestClose not yet seen by the pump
 
 // Debug text glyph cache lives with the renderer (draw.cpp).
 void ReleaseDebugText();
@@ -56,7 +57,6 @@ struct HeadlessConfig {
 };
 const HeadlessConfig& Headless();
 void CountPresent();
-bool CloseRequested();
 
 // Clock (clock.cpp): the fake clock starts at InitKit when headless.
 void ClockStartup(bool fake, int32_t startMillis);

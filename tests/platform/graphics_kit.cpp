@@ -16,6 +16,9 @@ TEST_F(KitTest, ClosedWindowStaysClosedAndShutdownIsSafeTwice) {
     EXPECT_EQ(PumpMessages(), -1);
     EXPECT_EQ(DrawRect(0, 0, 10, 10, 0xFFFFFF, 1), 0);
     EXPECT_EQ(plat::test::BackBufferPixel(0, 0), 0u);
+    // A new start has a new window.
+    ASSERT_EQ(InitKit(), 0);
+    EXPECT_EQ(PumpMessages(), 0);
 }
 
 TEST_F(KitTest, PresentKeepsThePictureAndRestartStartsClean) {
