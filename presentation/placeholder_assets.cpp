@@ -474,7 +474,9 @@ void DrawFrameTiles(Canvas* canvas, const char* path, int frames, int columns, i
         Rgb c = HueColor(Hash(path) % 360, shade);
         int x = (f % columns) * cellW, y = (f / columns) * cellH;
         Rgb label = IsDark(c) ? kWhite : kDark;
-        if (cellW >= kOutlineSize && cellH >= kOutlineSize) {
+        const bool outline = cellW >= kOutlineSize && cellH >= kOutlineSize;
+        const int pad = outline ? kOutlineBand : 0;
+        if (outline) {
             for (int i = 1; i <= kOutlineBand; ++i) canvas->Frame(x + i, y + i, cellW - 2 * i, cellH - 2 * i, c);
             label = kWhite;
         } else {
@@ -485,12 +487,11 @@ void DrawFrameTiles(Canvas* canvas, const char* path, int frames, int columns, i
         int numberHeight = std::min(14, cellH / 3);
         if (numberHeight >= 6 && cellW >= 12) {
             Mask n = fonts->latin.Number(f, numberHeight);
-            if (n.width + 3 <= cellW) Stamp(canvas, n, x + kOutlineBand + 3, y + kOutlineBand + 2, label);
+            if (n.width + 3 <= cellW) Stamp(canvas, n, x + pad + 3, y + pad + 2, label);
         }
         if (f == 0 && cellH >= 40 && cellW >= 48) {
             const Mask& name = fonts->latin.Text(FileLabel(path), 12);
-            if (name.width + 2 * kOutlineBand + 6 <= cellW)
-                Stamp(canvas, name, x + kOutlineBand + 3, y + cellH / 2 - 6, label);
+            if (name.width + 2 * pad + 6 <= cellW) Stamp(canvas, name, x + pad + 3, y + cellH / 2 - 6, label);
         }
     }
 }
