@@ -142,6 +142,21 @@ TEST(ArchiveLookup, SearchListsDotsAndCasePreservedNames) {
     DeleteArchiveFind(find);
 }
 
+TEST(ArchiveLookup, NameLongerThanTheSearchResultEndsTheSearch) {
+    std::string longName(300, 'L');
+    ImageArchive archive({{"a", Bytes("a")}, {longName, Bytes("long")}, {"z", Bytes("z")}});
+    ArchiveState* s = archive.Open();
+    EXPECT_TRUE(Finds(s, longName.c_str())) << "lookups take names up to 1,023 bytes";
+    FindResult r;
+    ArchiveFindRecord* find = ArchiveFindFirst(s, "*", &r);
+    ASSERT_NE(find, nullptr);
+    EXPECT_STREQ(r.name, ".");
+    EXPECT_EQ(ArchiveFindNext(find, &r), 0);
+    EXPECT_STREQ(r.name, "a");
+    EXPECT_EQ(ArchiveFindNext(find, &r), -1) << "never a cut-off name";
+    DeleteArchiveFind(find);
+}
+
 TEST(ArchiveLookup, WildcardBacktracksAndKeepsTwoByteCharacters) {
     struct Case {
         const char* name;

@@ -11,6 +11,7 @@
 #include "core/entry.h"
 #include "core/main_loop.h"
 #include "core/stand_ins.h"
+#include "frontend/title_menu.h"
 #include "core/world.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
