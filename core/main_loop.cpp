@@ -9,11 +9,18 @@
 #include "core/play_data.h"
 #include "core/run_state.h"
 #include "core/stand_ins.h"
+#include "core/world_draw.h"
 #include "core/world_update.h"
+#include "enemies/spawning.h"
+#include "frontend/name_entry.h"
+#include "frontend/pause_menu.h"
+#include "frontend/shop_table.h"
+#include "frontend/title_menu.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "presentation/common_assets.h"
+#include "presentation/loading_screens.h"
 #include "presentation/number_text.h"
 
 uint8_t quitRequested = 0;

@@ -4,6 +4,7 @@
 #include "core/angles.h"
 #include "core/field.h"
 #include "core/run_state.h"
+#include "core/score.h"
 #include "core/stand_ins.h"
 #include "core/world.h"
 #include "platform/graphics.h"

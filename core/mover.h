@@ -154,6 +154,12 @@ using OptionRoutine = void (*)(COption* option);
 
 class COption : public CMover {
 public:
+    using CMover::Init;
+    // Set-up for the current ship type at the ship's position.
+    void Init(int32_t index);
+    // Takes the next free option of the ship.
+    void Activate();
+
     OptionRoutine optionProcess = nullptr;
     int32_t index = 0;
 };

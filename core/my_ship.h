@@ -21,9 +21,18 @@ struct SpeedPair {
 
 class CMyShip : public CMover {
 public:
+    // Moves inside the walls, banks, shifts the trail and decays the multiplier.
     void Update() override;
     void Init(int32_t type);
     void ResetForStage();
+    // Speed, fire routine, lock and break actions from this step's input word.
+    void HandleInput();
+    // Direction bits to a signed velocity; records the trail.
+    void ReadMoveKeys();
+    void PowerUp();
+    void AddMultiplier(int32_t hundredths);
+    void AddBreakGauge(double amount);
+    void UpdateLocks();
 
     ShipRoutine fireRoutine = nullptr;
     ShipRoutine lockFireRoutine = nullptr;
@@ -60,3 +69,22 @@ public:
     int32_t breakState = BREAK_OFF;
     uint8_t burstActive = 0;
 };
+
+// Process routines (one call per logic step).
+void ShipProcess(CMyShip* ship);
+void ShipInvinciblePhase(CMyShip* ship);
+void ShipRespawnWait(CMyShip* ship);
+void FreezeShip(CMyShip* ship); // also stored as a draw routine that draws nothing
+void ShipExitUpward(CMyShip* ship);
+void ShipExitDownward(CMyShip* ship);
+// Hit routines (one call per touch).
+void ShipDie(CMyShip* ship);
+void IgnoreShipHit(CMyShip* ship);
+// Draw routines.
+void DrawShip(CMyShip* ship);
+void DrawShipType3(CMyShip* ship);
+void DrawShipAura(CMyShip* ship);
+void DrawNoShip(CMyShip* ship);
+
+// 0..145: how far the HUD's gauge panel has faded while the ship is under it.
+extern int32_t gaugePanelFade;

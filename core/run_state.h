@@ -2,6 +2,7 @@
 // replay state. Their resets live with the run-state routines.
 #pragma once
 #include <cstdint>
+#include "platform/types.h"
 
 class CMover;
 
@@ -32,7 +33,29 @@ extern int32_t stageSelectBoss;
 extern int32_t stageStartPoint;   // 1 starts the next stage at its boss
 extern int32_t finalBossRoute;
 extern int32_t replayState;
+extern uint8_t noMissFlag;        // cleared by a death; the no-miss bonus needs it
+extern int32_t noMissCounter;     // counted by the stages while noMissFlag holds; never read
+extern int32_t bestMultiplier;
+// The lock-rate display and the running break controller, or none.
+extern CMover* rateDisplay;
+extern CMover* burstController;
+// The score display's shutters for the run's game mode.
+extern ImageHandle* hudShutterLeftImages;
+extern ImageHandle* hudShutterRightImages;
+extern ImageHandle* hudMainShutterImages;
 
 // The running bullet cancel.
 extern int32_t CancelLevel;
 extern CMover* cancelController;
+
+// A normal run: lives 2, every counter and the score back to the start, the
+// mode's shutters and extra-life thresholds.
+void ResetRun();
+// Single-stage play: gameMode, the ship type, stageSelectStage (1..5) and
+// stageSelectBoss set first. 9 lives, the stars already earned before that
+// start, the saved start gauge, and past stage 1's start two options and two
+// power-ups.
+void ResetRunForStageSelect();
+// At the start of every stage.
+void ResetStageCounters();
+void AddNoMissCounter(int32_t n);

@@ -38,7 +38,9 @@ SavedRecordFile::ReadResult SavedRecordFile::Read(void* out) {
 }
 
 bool SavedRecordFile::Write(const void* data) {
-    CreateFolder("data");
+    // The record's own folder ("data", "replay").
+    const std::string folder(path_, std::strcspn(path_, "\\/"));
+    if (path_[folder.size()] != '\0') CreateFolder(folder.c_str());
     if (keepAside_) {
         // Never write over a file the player may still want back.
         if (KeepFileAside(path_)) {

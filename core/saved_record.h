@@ -1,6 +1,7 @@
-// A fixed-size record saved as its raw image under "data\": read only when the
-// file holds exactly the record's size, written atomically, and a file that was
-// rejected on reading kept aside as "<name>.bad" before anything replaces it.
+// A fixed-size record saved as its raw image in its folder ("data\",
+// "replay\"): read only when the file holds exactly the record's size,
+// written atomically, and a file that was rejected on reading kept aside as
+// "<name>.bad" before anything replaces it.
 #pragma once
 #include <bit>
 #include <cstddef>

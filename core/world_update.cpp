@@ -2,8 +2,10 @@
 
 #include "core/angles.h"
 #include "core/input.h"
+#include "core/replay.h"
 #include "core/run_state.h"
 #include "core/stand_ins.h"
+#include "frontend/stage_clear.h"
 #include "presentation/common_assets.h"
 
 double loadMeters[2] = {0, 0};
@@ -174,6 +176,7 @@ void UpdateWorld(GameWorld* world) {
     UpdateBullets(w.enemyBulletsLower, true);
 
     UpdatePool(w.topEffects);
+    RetryPendingStageClear();
     UpdatePool(w.screenObjects);
     UpdatePool(w.pauseMenu);
     UpdatePool(w.overlayScreen);

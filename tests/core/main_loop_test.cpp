@@ -6,7 +6,9 @@
 #include "core/field.h"
 #include "core/input.h"
 #include "core/stand_ins.h"
+#include "frontend/title_menu.h"
 #include "platform/random.h"
+#include "presentation/loading_screens.h"
 #include "headless_game.h"
 
 namespace {
@@ -30,10 +32,15 @@ protected:
 
 TEST_F(LoopTest, StartsInTheLoadingSceneThenTheTitle) {
     EXPECT_EQ(gameWorld.scene, StartupLoadingScene);
+    // One frame per common entry (439, missing files included), one to finish.
+    for (int frame = 1; frame < 440; frame++) {
+        ASSERT_TRUE(Frame());
+        ASSERT_EQ(gameWorld.scene, StartupLoadingScene) << frame;
+    }
     EXPECT_TRUE(Frame());
     EXPECT_EQ(gameWorld.scene, MenuWorldFrame);
     EXPECT_EQ(gameWorld.stageController, TitleStageController);
-    EXPECT_EQ(plat::test::PresentCount(), 1);
+    EXPECT_EQ(plat::test::PresentCount(), 440);
 }
 
 TEST_F(LoopTest, EscapeEndsTheLoopFromAnyScene) {

@@ -230,10 +230,11 @@ TEST_F(WorldUpdateTest, AnEnemyGoneInItsOwnUpdateIsStillTested) {
     Spawn(w.bosses, "boss", ship().x, ship().y, VanishInUpdate);
     SpawnShot(w.playerShots, "shot", ship().x, ship().y);
     UpdateWorld(&w);
-    EXPECT_EQ(hits, (std::vector<std::pair<std::string, std::string>>{{"shot", "boss"}}));
+    // The shot is tested as well, but a hit on a target no longer active does nothing.
+    EXPECT_TRUE(hits.empty());
     EXPECT_EQ(shipHits, 1);
     UpdateWorld(&w);
-    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(hits.empty());
     EXPECT_EQ(shipHits, 1);
 }
 

@@ -1,0 +1,22 @@
+// The rankings, one per game mode and ship type: ten ScoreEntry records in
+// "data\score_<MODE>_ms0<n>.dat" (1,200 bytes) and beside them ten
+// StageScoreRecord records in "data\score_<MODE>_ms0<n>_stage.dat" (720 bytes),
+// 18 files in all. Record i of each file has slot i; ranks are not sorted.
+#pragma once
+#include <cstdint>
+
+constexpr int RANKING_SIZE = 10;
+
+// The pair's file names; nullptr for a mode or ship type out of range.
+const char* RankingFilePath(int32_t mode, int32_t shipType);
+const char* StageFilePath(int32_t mode, int32_t shipType);
+
+// Reads the pair into rankingTable and rankingStageScores and its rank-1
+// entry into shownBestScore. A missing or unusable ranking file gives the
+// mode's default ranking, a missing or unusable stage file totals built from
+// it; unusable files are kept aside as ".bad" before the next save. 0, or -1
+// for a mode or ship type out of range (nothing loaded).
+int LoadScores(int32_t mode, int32_t shipType);
+// Writes the pair of mode and the ship's current type, each file atomically:
+// 1 when both were written; 0 when either failed, both files then as before.
+int SaveScores(int32_t mode);

@@ -1,0 +1,64 @@
+// Spawners of enemy kinds still being built. Each spawns nothing and
+// returns none, as a spawner with a full pool does; the real spawner
+// replaces its stand-in here (list kept in the README's developer notes).
+#pragma once
+#include <cstdint>
+#include "core/mover.h"
+#include "platform/types.h"
+
+CMover* SpawnZakoFly01(double x, double y, double vx, double vy);
+CMover* SpawnZakoFly02(double x, double y, double homingSpeed);
+CMover* SpawnTank01(double x, double y, double angle, double speed, MoverRoutine path,
+                    int32_t layer, CMover* parent);
+CMover* SpawnTank02(double x, double y, double angle, double speed, MoverRoutine path,
+                    int32_t layer, CMover* parent);
+CMover* SpawnZakoTank03(double x, double y, double angle, double speed, MoverRoutine path,
+                        int32_t layer, CMover* parent);
+CMover* SpawnSpiderTank01(double x, double y, double angle, double speed, MoverRoutine path,
+                          int32_t variant, int32_t layer, CMover* parent);
+CMover* SpawnSpiderTank02(double x, double y, double angle, double speed, MoverRoutine path,
+                          int32_t layer, CMover* parent);
+CMover* SpawnMiddleEnemy01(double x, double y, double vx, double vy);
+CMover* SpawnRollingMiddleEnemy01(double x, double y, double vx, double vy, int32_t animPeriod);
+CMover* SpawnMiddleEnemy02(double x, double y, double vx, double vy, int32_t animPeriod);
+CMover* SpawnMiddleEnemy03(double x, double y, double vx, double vy);
+CMover* SpawnMiddleEnemy04(double x, double y, double vx, double vy);
+CMover* SpawnMiddleEnemy05(double x, double y, double vx, double vy);
+CMover* SpawnMiddleEnemy10(double x, double y, double vx, double vy, int32_t firstImage);
+CMover* SpawnCannonCover(double x, double y);
+CMover* SpawnMapCannon02(double x, double y);
+CMover* SpawnMapCannon03(double x, double y);
+CMover* SpawnLaserCannon(double x, double y);
+CMover* SpawnMiniMapCannon(double x, double y);
+CMover* SpawnBigMapCannon(double x, double y);
+CMover* SpawnBigTank01Hull45(double x, double y, double angle, double speed, MoverRoutine path);
+CMover* SpawnBigTank01Hull90(double x, double y, double angle, double speed, MoverRoutine path);
+CMover* SpawnBigTank01Hull225(double x, double y, double angle, double speed, MoverRoutine path);
+CMover* SpawnBigTank01Hull315(double x, double y, double angle, double speed, MoverRoutine path);
+CMover* SpawnZakoShip01(double x, double y, double angle, double speed, MoverRoutine path);
+CMover* SpawnZakoShip02(double x, double y, double angle, double speed, MoverRoutine path);
+CMover* SpawnMapObjectTank(double x, double y);
+CMover* SpawnHeavyCar(double x, double y, double angle, double speed, MoverRoutine route);
+CMover* SpawnLightCar(double x, double y, double angle, double speed, MoverRoutine route);
+CMover* SpawnFlowerTurretS(double x, double y);
+CMover* SpawnFlowerTurretM(double x, double y);
+CMover* SpawnFlowerTurretL(double x, double y);
+CMover* SpawnUtubokazura(double x, double y);
+CMover* SpawnWarm01(double x, double y, double speed, int32_t variant, int32_t segments);
+CMover* SpawnMiddleTank01(double x, double y, double angle, double speed, MoverRoutine path);
+void SpawnMapObject(double x, double y, ImageHandle* images, int32_t imageIndex,
+                    int32_t animFrames, int32_t animPeriod, int32_t layer, double vy);
+
+// The last call that reached a stand-in, so the spawning interface can be
+// checked before the kinds exist. Numbers follow the spawner's own order:
+// reals after x and y in a and b, integer arguments in ints.
+struct StandInSpawnCall {
+    const char* spawner = nullptr;
+    double x = 0, y = 0, a = 0, b = 0;
+    MoverRoutine path = nullptr;
+    int32_t ints[4] = {};
+    CMover* parent = nullptr;
+    ImageHandle* images = nullptr;
+};
+extern StandInSpawnCall lastStandInSpawn;
+extern int32_t standInSpawnCount;

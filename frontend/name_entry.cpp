@@ -1,0 +1,379 @@
+#include "frontend/name_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include "core/angles.h"
+#include "core/field.h"
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "core/movement.h"
+#include "core/play_data.h"
+#include "core/ranking_files.h"
+#include "core/run_state.h"
+#include "core/score.h"
+#include "core/sound_shortcuts.h"
+#include "core/stand_ins.h"
+#include "core/world.h"
+#include "enemies/kind_stand_ins.h"
+#include "enemies/spawning.h"
+#include "frontend/menu_widgets.h"
+#include "frontend/stage_clear.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "presentation/common_assets.h"
+#include "presentation/number_text.h"
+
+namespace {
+constexpr int32_t TANK01_CYCLE = 90, TANK02_CYCLE = 260;
+constexpr int32_t TANK_LAYER = 3;
+constexpr int32_t EFFECT_LAYER = 17;
+constexpr int32_t BLAST_LIGHT_IMAGE = 3;
+constexpr int32_t LAST_RANK = 10;
+
+// Row 6 after "%": four spaces, then BS and END.
+constexpr const char* GRID_CHARACTERS =
+    "ABCDEFGHIJKLM"
+    "NOPQRSTUVWXYZ"
+    "abcdefghijklm"
+    "nopqrstuvwxyz"
+    "0123456789+-*"
+    "/=_.,!?@#$&:;"
+    "(){}[]%    ";
+
+CMyShip& Ship() { return gameWorld.playerShip; }
+
+bool Ranked() { return newRankEntry.rank <= LAST_RANK; }
+
+// Every beaten entry moves down a rank; the new record takes the best rank
+// freed and the slot of the entry pushed out to rank 11.
+void InsertIntoRanking() {
+    newRankEntry.rank = RANK_NONE;
+    for (ScoreEntry& entry : rankingTable) {
+        if (!newRankEntry.IsGreaterThan(entry)) continue;
+        newRankEntry.rank = std::min(newRankEntry.rank, entry.rank);
+        entry.rank++;
+    }
+    for (ScoreEntry& entry : rankingTable)
+        if (entry.rank == LAST_RANK + 1) entry.CopyFrom(newRankEntry);
+    const int32_t slot = EditedRankingSlot();
+    if (slot >= 0) rankingStageScores[slot].CopyFrom(runStageScores);
+}
+
+void SpawnCrossingTank(bool heavy, int32_t phase) {
+    const double speed = (heavy ? RandomRange(15, 4) : RandomRange(20, 6)) * 0.1;
+    double x = 0, y = 0, angle = 0;
+    switch (phase) {
+    case 0: // downwards
+        angle = DegToRad(RandomRange(100, 80));
+        x = RandomUpTo(640);
+        y = -100;
+        break;
+    case 1: // to the left
+        angle = DegToRad(RandomRange(190, 170));
+        x = 740;
+        y = RandomUpTo(480);
+        break;
+    case 2: // upwards
+        angle = DegToRad(RandomRange(280, 260));
+        x = RandomUpTo(640);
+        y = 520;
+        break;
+    default: // to the right
+        angle = DegToRad(RandomRange(370, 350));
+        x = -30;
+        y = RandomUpTo(480);
+        break;
+    }
+    if (heavy) SpawnTank02(x, y, angle, speed, ExplodeOnGroundCollision, TANK_LAYER, nullptr);
+    else SpawnTank01(x, y, angle, speed, ExplodeOnGroundCollision, TANK_LAYER, nullptr);
+}
+
+void SpawnTanks(int32_t t) {
+    const int32_t light = t % TANK01_CYCLE;
+    if (light % 22 == 0 && light <= 66) SpawnCrossingTank(false, light / 22);
+    const int32_t heavy = t % TANK02_CYCLE;
+    if (heavy % 65 == 0) SpawnCrossingTank(true, heavy / 65);
+}
+
+void DestroyTanksUnder(const CMover* screen) {
+    for (CEnemy& tank : gameWorld.groundEnemies) {
+        if (!tank.IsActive() || !HitBoxes(&tank, screen)) continue;
+        SpawnExplosion(tank.x, tank.y, tank.vx, tank.vy, 1.0, 2, EFFECT_LAYER, blast01);
+        SpawnEffect(tank.x, tank.y, redRing, BLAST_LIGHT_IMAGE, EFFECT_LAYER, 0.8, EffectGrowFade);
+        if (tank.images == tank01_base) {
+            ScatterParticles(tank.x, tank.y, 6, 0.96, 0.96, 1.0, hahen_green, 0, 6);
+            PlaySe(blastSounds[3]); // bom23
+            PlaySe(blastSounds[6]); // bom17_a
+            SpawnScorePopup(&tank, 10);
+            playData.itemPoints += 10;
+        } else {
+            ScatterParticles(tank.x, tank.y, 6, 0.96, 0.96, 1.0, hahen_silver, 0, 8);
+            PlaySe(blastSounds[5]); // bom19_a
+            PlaySe(blastSounds[6]);
+            SpawnScorePopup(&tank, 20);
+            playData.itemPoints += 20;
+        }
+        tank.Vanish();
+    }
+    playData.itemPoints = std::min(playData.itemPoints, ITEM_POINTS_MAX);
+}
+
+void RemoveLastCharacter(char* name) {
+    const size_t n = std::strlen(name);
+    if (n > 0) name[n - 1] = '\0';
+}
+
+// A name that may not stand is masked.
+void MaskRefusedName(char* name) {
+    if (std::strcmp(name, "SEX") == 0 || std::strcmp(name, "sex") == 0)
+        std::snprintf(name, SCORE_NAME_SIZE, "%s", "********");
+}
+
+void TypeCode(CMover* screen, int32_t code) {
+    PlayCursorSe();
+    const int32_t slot = EditedRankingSlot();
+    char* name = slot >= 0 ? rankingTable[slot].name : nullptr;
+    if (code == NAME_CODE_END) {
+        if (name) MaskRefusedName(name);
+        screen->update = NameEntryFinish;
+        screen->boxLeft = static_cast<int32_t>(screen->x);
+        screen->boxRight = static_cast<int32_t>(640 - screen->x);
+        screen->boxTop = static_cast<int32_t>(screen->y);
+        screen->boxBottom = static_cast<int32_t>(480 - screen->y);
+    } else if (name && code == NAME_CODE_BS) {
+        RemoveLastCharacter(name);
+    } else if (name) {
+        if (std::strlen(name) >= NAME_MAX_LENGTH) RemoveLastCharacter(name);
+        std::strncat(name, NameEntryCharacter(code).c_str(), SCORE_NAME_SIZE - 1 - std::strlen(name));
+    }
+    DestroyTanksUnder(screen);
+}
+
+void DrawText(const char* text, double x, double y, int spacing) {
+    DrawFontText(text, x, y, 1.0, font_alphabet01, spacing);
+}
+
+const ScoreEntry* EntryOfRank(int32_t rank) {
+    for (const ScoreEntry& entry : rankingTable)
+        if (entry.rank == rank) return &entry;
+    return nullptr;
+}
+
+void DrawStageColumn(const CMover* screen, const ScoreEntry& e, int32_t y) {
+    const char* special = nullptr;
+    int32_t period = 0;
+    if (e.stage == STAGE_ALL_CLEAR) special = "ALL CLEAR!!", period = 3;
+    else if (e.stage == STAGE_FINAL_ROUTE_1) special = "EX BOSS", period = 20;
+    else if (e.stage == STAGE_FINAL_ROUTE_2) special = "EX BOSS2", period = 10;
+    if (special) {
+        DrawText(special, 390, y, -5);
+        if (screen->age % period == 0) {
+            SetBlendMode(BLEND_ADD_LIGHT, 255);
+            DrawText(special, 390, y, -5);
+            SetBlendMode(BLEND_OPAQUE, 0);
+        }
+        return;
+    }
+    DrawText("STAGE", 390, y, -5);
+    DrawDigits(e.stage, 452, y, 1.0, font_0123456789_score, 0);
+    if (e.bossReached == 1) DrawText("BOSS", 467, y, -5);
+}
+
+void DrawDateColumn(const ScoreEntry& e, int32_t y) {
+    if (e.dateTime[0] == 0) DrawText("____", 527, y, -7);
+    else DrawDigits(e.dateTime[0], 555, y, 1.0, font_0123456789_score, 0);
+    DrawText("/", 565, y, -4);
+    if (e.dateTime[1] == 0) DrawText("__", 571, y, -7);
+    else DrawDigits(e.dateTime[1], 581, y, 1.0, font_0123456789_score, 0);
+    DrawText("/", 591, y, -4);
+    if (e.dateTime[2] == 0) DrawText("__", 598, y, -7);
+    else DrawDigits(e.dateTime[2], 608, y, 1.0, font_0123456789_score, 0);
+}
+
+void DrawRankingRows(const CMover* screen) {
+    for (int32_t k = 1; k <= LAST_RANK; k++) {
+        const ScoreEntry* e = EntryOfRank(k);
+        const int32_t y = 100 + 20 * (k - 1);
+        DrawDigits(k, 50, y, 1.0, font_0123456789_score, 0);
+        if (!e) continue;
+        char name[SCORE_NAME_SIZE + 1] = {};
+        std::memcpy(name, e->name, SCORE_NAME_SIZE);
+        DrawText(name, 75, y, -4);
+        e->Draw(202, y);
+        if (gameMode != MODE_SIMPLE) {
+            DrawImageRotated(e->bestMultiplier > 9999 ? 313 : 320, y, 0.4, 0.0, breakRateFont01[12], 1, 0);
+            DrawDigitsBlink(e->bestMultiplier, 360, y + 1, 0.3, breakRateFont01, 14, 5, 2, screen->age);
+        }
+        DrawStageColumn(screen, *e, y);
+        DrawDateColumn(*e, y);
+    }
+}
+
+void DrawGrid(const CMover* screen) {
+    DrawText("A B C D E F G H I J K L M", 180, 320, 0);
+    DrawText("N O P Q R S T U V W X Y Z", 180, 340, 0);
+    DrawText("a b c d e f g h i j k l m", 180, 360, 0);
+    DrawText("n o p q r s t u v w x y z", 180, 380, 0);
+    for (int j = 0; j < 10; j++) DrawDigits(j, 180 + 24 * j, 400, 1.0, font_0123456789_score, 0);
+    DrawText("+ - *", 420, 400, 0);
+    DrawText("/ = _ . , ! ? @ # $ & : ;", 180, 420, 0);
+    DrawText("( ) { } [ ] % ", 180, 440, 0);
+    DrawImageRotated(445, 440, 1.0, 0.0, font_alphabet01[76], 1, 0);
+    DrawImageRotated(469, 440, 1.0, 0.0, font_alphabet01[77], 1, 0);
+    if (screen->age % 3 != 0) return;
+    const ScreenColor yellow = MakeColor(255, 255, 0);
+    const int32_t col = static_cast<int32_t>(screen->vx), row = static_cast<int32_t>(screen->vy);
+    DrawRect(173 + 24 * col, 313 + 20 * row, 173 + 24 * col + 15, 313 + 20 * row + 15, yellow, 1);
+    const int32_t rank = newRankEntry.rank;
+    DrawRect(35, 72 + 20 * rank, 615, 88 + 20 * rank, yellow, 0);
+}
+} // namespace
+
+int32_t StageReachedMark() {
+    if (currentStage == 6 && finalBossRoute == 1) return STAGE_FINAL_ROUTE_1;
+    if (currentStage == 6 && finalBossRoute == 2) return STAGE_FINAL_ROUTE_2;
+    return currentStage;
+}
+
+void TakeRunRecord(int32_t stageReached, bool boss) {
+    runScore.bestMultiplier = bestMultiplier;
+    runScore.stage = stageReached;
+    runScore.bossReached = boss ? 1 : 0;
+    LocalDateTime now{};
+    GetLocalDateTime(&now);
+    const int32_t when[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
+    std::copy(std::begin(when), std::end(when), runScore.dateTime);
+    runScore.shipType = Ship().shipType;
+    newRankEntry.CopyFrom(runScore);
+    shownBestScore.CopyFrom(runScore);
+}
+
+std::string NameEntryCharacter(int32_t code) {
+    if (code < 0 || code >= NAME_CODE_BS) return {};
+    return std::string(1, GRID_CHARACTERS[code]);
+}
+
+int32_t EditedRankingSlot() {
+    for (int32_t i = 0; i < RANKING_SIZE; i++)
+        if (rankingTable[i].rank == newRankEntry.rank && Ranked()) return i;
+    return -1;
+}
+
+void BeginNameEntry() {
+    GameWorld& w = gameWorld;
+    ResetWorld();
+    CancelPendingStageClear();
+    CMover* screen = AllocObject(w.screenObjects);
+    screen->InitScaled(360, 240, 0, 0, 1.0, nullptr);
+    screen->update = NameEntryFadeIn;
+    screen->fade = 0;
+    screen->draw = DrawNameEntry;
+    menuRepeatDelay = SCREEN_OPEN_DELAY;
+    w.stageContext.scrollVX = w.stageContext.scrollVX_ms = 0;
+    w.stageContext.scrollVY = 0.05;
+    screen->boxLeft = screen->boxRight = screen->boxTop = screen->boxBottom = 8;
+    fieldLeft = 0;
+    fieldTop = 0;
+    fieldRight = 640;
+    fieldBottom = 480;
+    LoadScores(gameMode, Ship().shipType);
+    w.PlayBgm(MUSIC_NAME_ENTRY);
+    playData.itemPoints = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{playData.itemPoints} + starTotal, ITEM_POINTS_MAX));
+    w.stageController = IdleStageController;
+    replayState = REPLAY_OFF;
+    currentStage = StageReachedMark();
+    if (continuesUsed == 0) TakeRunRecord(currentStage, gameWorld.stageContext.stagePhase == PHASE_BOSS);
+    InsertIntoRanking();
+}
+
+void NameEntryFadeIn(CMover* screen) {
+    screen->ChangeFade(3);
+    if (screen->fade == 255) screen->update = UpdateNameEntry;
+    screen->age++;
+}
+
+void UpdateNameEntry(CMover* screen) {
+    const int32_t t = ++screen->age;
+    SpawnTanks(t);
+    int32_t col = static_cast<int32_t>(screen->vx);
+    int32_t row = static_cast<int32_t>(screen->vy);
+    CMyShip& ship = Ship();
+    ship.x = screen->x = static_cast<int32_t>(col * 24) + 180;
+    ship.y = screen->y = static_cast<int32_t>(row * 20) + 320;
+    if (prevInputBits != 0) return;
+    if (!Ranked()) {
+        if (inputBits > 0) {
+            screen->update = NameEntryFinish;
+            PlayDecideSe();
+        }
+        return;
+    }
+    bool moved = true;
+    if (inputBits & PAD_DOWN) row = row == NAME_GRID_ROWS - 1 ? 0 : row + 1;
+    else if (inputBits & PAD_UP) row = row == 0 ? NAME_GRID_ROWS - 1 : row - 1;
+    else moved = false;
+    if (inputBits & PAD_RIGHT) col = col == NAME_GRID_COLUMNS - 1 ? 0 : col + 1, moved = true;
+    else if (inputBits & PAD_LEFT) col = col == 0 ? NAME_GRID_COLUMNS - 1 : col - 1, moved = true;
+    if (moved) PlayDecideSe();
+    if (inputBits & decideMask) {
+        TypeCode(screen, row * NAME_GRID_COLUMNS + col);
+    } else if (inputBits & lockMask) {
+        const int32_t slot = EditedRankingSlot();
+        if (slot >= 0) RemoveLastCharacter(rankingTable[slot].name);
+    }
+    screen->vx = col;
+    screen->vy = row;
+}
+
+void NameEntryFinish(CMover* screen) {
+    screen->age++;
+    screen->fade -= 2;
+    gameWorld.FadeMusicStep(128);
+    if (screen->fade >= 0) return;
+    screen->Vanish();
+    fieldLeft = 170;
+    fieldTop = 0;
+    fieldRight = 550;
+    fieldBottom = 480;
+    StopMusicTrack();
+    SaveScores(gameMode);
+    QuitToTitle();
+}
+
+void DrawNameEntry(CMover* screen) {
+    SetBlendMode(BLEND_TRANSLUCENT, PulseAlpha(screen->age, 2) + 128);
+    const ScreenColor lines = MakeColor(255, 0, PulseAlpha(screen->age, 1));
+    for (int i = 0; i < 40; i++) {
+        DrawLineSeg(0, 20 * i, 640, 20 * i, lines, 1);
+        DrawLineSeg(20 * i, 0, 20 * i, 480, lines, 1);
+    }
+    SetBlendMode(BLEND_TRANSLUCENT, 140);
+    DrawRect(0, 0, 640, 480, MakeColor(0, 0, 0), 1);
+    SetBlendMode(BLEND_OPAQUE, 0);
+
+    DrawText("NAME ENTRY", 60, 30, -4);
+    DrawImageRotated(105, 38, 1.0, 0.0, whiteShadow[0], 1, 0);
+    const int32_t mode = std::clamp(gameMode, 0, 2);
+    const int32_t ship = std::clamp(Ship().shipType, 0, 2);
+    DrawImageRotated(435, 30, 1.0, 0.0, modeSelect[1 + mode], 1, 0);
+    DrawImageRotated(632, 32, 0.6, 0.0, modeSelect[5 + ship], 1, 0);
+    if (gameMode == MODE_SIMPLE) {
+        DrawText("          ARRIVE", 334, 65, -4);
+        DrawText("        NAME          SCORE                 STAGE         DATE  ", 30, 80, -4);
+    } else {
+        DrawText("MAX      ARRIVE", 330, 65, -4);
+        DrawText("        NAME          SCORE     RATE      STAGE         DATE  ", 30, 80, -4);
+    }
+    DrawRankingRows(screen);
+    if (Ranked()) DrawGrid(screen);
+    else DrawText("[OUT OF RANK]", 260, 340, -4);
+
+    SetBlendMode(BLEND_TRANSLUCENT, 255 - screen->fade);
+    DrawRect(0, 0, 640, 480, MakeColor(0, 0, 0), 1);
+    SetBlendMode(BLEND_OPAQUE, 0);
+}

@@ -1,0 +1,50 @@
+// The section routines of stages 1 to 3 and the two that stand outside any
+// stage. Exactly one section is the world's stageController: it runs once per
+// logic step before the world update and hands over by overwriting that slot.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "core/world.h"
+
+// Nothing plays (stage loading, name entry).
+void IdleStageController(StageContext* stage);
+// A stage number outside 1..5.
+void FallbackStageController(StageContext* stage);
+
+void Stage1IntroController(StageContext* stage);
+void Stage1SprayAmbience(StageContext* stage);
+void Stage1MainController(StageContext* stage);
+void Stage1BossController(StageContext* stage);
+
+void Stage2StartController(StageContext* stage);
+void Stage2MidBossController(StageContext* stage);
+void Stage2SecondHalfController(StageContext* stage);
+void Stage2BossController(StageContext* stage);
+
+void Stage3StartController(StageContext* stage);
+void Stage3SideScrollController(StageContext* stage);
+void Stage3LatterHalfController(StageContext* stage);
+void Stage3BossController(StageContext* stage);
+
+// The one-step crossing of a scroll position: forward K < pos < K + v,
+// backward K + v < pos < K, all strict.
+bool ScrollCrossed(double position, double speed, double k);
+
+// The ship takes control at a stage start: normal routines, its shadow and
+// the shadows of its options, all at altitude 40.
+void ShowShipForStage(bool withHitRoutine);
+
+// A boss spawn that found its pool full stays due and is tried again on
+// every later step of the stage until a slot is free; otherwise the stage
+// would wait forever for a reward that never comes. An attempt returns true
+// once the boss is out.
+using BossSpawnAttempt = bool (*)(StageContext* stage);
+void SetBossSpawnDue(StageContext* stage, BossSpawnAttempt attempt); // tries at once
+void RetryDueBossSpawn(StageContext* stage);
+void ClearDueBossSpawn(); // each stage's first step
+bool IsBossSpawnDue();
+
+template <class T, size_t N>
+bool HasFreeSlot(const T (&pool)[N]) {
+    return CountActive(pool) < static_cast<int32_t>(N);
+}

@@ -1,0 +1,362 @@
+// The spawning interface: the type table, the row and frame triggers, the
+// V formation, the map-object row spawn and the stage flow services. The
+// kinds are still stand-ins that record their call, which is what is
+// checked here.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+#include "core/main_loop.h"
+#include "core/run_state.h"
+#include "core/world.h"
+#include "enemies/kind_stand_ins.h"
+#include "enemies/spawning.h"
+#include "frontend/title_menu.h"
+#include "stages/stage_sections.h"
+
+namespace {
+
+void Path(CMover*) {}
+
+class SpawningTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gameWorld.stageContext.Reset();
+        lastStandInSpawn = {};
+        standInSpawnCount = 0;
+    }
+    void TearDown() override {
+        ResetWorld();
+        gameWorld.stageContext.Reset();
+    }
+    static std::string LastSpawner() {
+        return lastStandInSpawn.spawner ? lastStandInSpawn.spawner : "";
+    }
+    // The scroll position at which a row spawn of (mapRow, margin) fires.
+    static void PlaceRowOnScreen(int32_t mapRow, int32_t margin, double scrollVY) {
+        gameWorld.stageContext.scrollVY = scrollVY;
+        gameWorld.stageContext.scrollY = MAP_TOP_ROW - mapRow - margin;
+    }
+};
+
+TEST_F(SpawningTest, TableNamesKindPoolAndSlots) {
+    struct Case {
+        int32_t type;
+        const char* kind;
+        SpawnPool pool;
+        SpawnSlots slots;
+    };
+    const Case cases[] = {
+        {0, "zakoFly01", SpawnPool::AIR_ENEMIES, SpawnSlots::VELOCITY},
+        {1, "zakoFly02", SpawnPool::AIR_ENEMIES, SpawnSlots::HOMING_SPEED},
+        {8, "tank02", SpawnPool::GROUND_ENEMIES, SpawnSlots::ANGLE_SPEED},
+        {20, "middleEnemy05", SpawnPool::BOSSES, SpawnSlots::VELOCITY},
+        {25, "middleEnemy10", SpawnPool::LARGE_ENEMIES, SpawnSlots::VELOCITY},
+        {31, "mapCannonCover", SpawnPool::SCENERY, SpawnSlots::NONE},
+        {32, "mapCannon02", SpawnPool::AIR_ENEMIES, SpawnSlots::NONE},
+        {55, "warm01", SpawnPool::BOSSES, SpawnSlots::HEAD_SPEED_VARIANT},
+        {57, "middleTank01", SpawnPool::GROUND_ENEMIES, SpawnSlots::ANGLE_SPEED},
+    };
+    for (const Case& c : cases) {
+        const EnemyType* entry = FindEnemyType(c.type);
+        ASSERT_NE(entry, nullptr) << c.type;
+        EXPECT_STREQ(entry->kind, c.kind);
+        EXPECT_EQ(entry->pool, c.pool) << c.type;
+        EXPECT_EQ(entry->slots, c.slots) << c.type;
+    }
+
+    const std::vector<int32_t> empty = {2,  3,  4,  9,  13, 21, 22, 23, 24, 26, 27, 28,
+                                        29, 30, 37, 38, 41, 42, 48, 56, 58, 1000, -1};
+    for (int32_t type : empty) EXPECT_EQ(FindEnemyType(type), nullptr) << type;
+    int spawning = 0;
+    for (int32_t type = 0; type < ENEMY_TYPE_COUNT; type++)
+        spawning += FindEnemyType(type) != nullptr;
+    EXPECT_EQ(spawning, 38);
+}
+
+TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachSpawner) {
+    struct Case {
+        int32_t type;
+        const char* spawner;
+        double a, b;
+        std::vector<int32_t> ints;
+        bool path;
+    };
+    const Case cases[] = {
+        {0, "SpawnZakoFly01", 1.5, 2.5, {}, false},
+        {1, "SpawnZakoFly02", 1.5, 0, {}, false}, // B is not read
+        {5, "SpawnTank01", 1.5, 2.5, {3}, true},
+        {6, "SpawnTank02", 1.5, 2.5, {3}, true},
+        {7, "SpawnZakoTank03", 1.5, 2.5, {3}, true},
+        {8, "SpawnTank02", 1.5, 2.5, {3}, true},
+        {10, "SpawnSpiderTank01", 1.5, 2.5, {0, 3}, true},
+        {11, "SpawnSpiderTank01", 1.5, 2.5, {1, 3}, true},
+        {12, "SpawnSpiderTank02", 1.5, 2.5, {3}, true},
+        {14, "SpawnMiddleEnemy01", 1.5, 2.5, {}, false},
+        {15, "SpawnRollingMiddleEnemy01", 1.5, 2.5, {1}, false},
+        {16, "SpawnRollingMiddleEnemy01", 1.5, 2.5, {3}, false},
+        {17, "SpawnMiddleEnemy02", 1.5, 2.5, {1}, false},
+        {18, "SpawnMiddleEnemy03", 1.5, 2.5, {}, false},
+        {19, "SpawnMiddleEnemy04", 1.5, 2.5, {}, false},
+        {20, "SpawnMiddleEnemy05", 1.5, 2.5, {}, false},
+        {25, "SpawnMiddleEnemy10", 1.5, 2.5, {16}, false},
+        {31, "SpawnCannonCover", 0, 0, {}, false},
+        {32, "SpawnMapCannon02", 0, 0, {}, false},
+        {33, "SpawnMapCannon03", 0, 0, {}, false},
+        {34, "SpawnLaserCannon", 0, 0, {}, false},
+        {35, "SpawnMiniMapCannon", 0, 0, {}, false},
+        {36, "SpawnBigMapCannon", 0, 0, {}, false},
+        {39, "SpawnBigTank01Hull45", 1.5, 2.5, {}, true},
+        {40, "SpawnBigTank01Hull90", 1.5, 2.5, {}, true},
+        {43, "SpawnBigTank01Hull225", 1.5, 2.5, {}, true},
+        {44, "SpawnBigTank01Hull315", 1.5, 2.5, {}, true},
+        {45, "SpawnZakoShip01", 1.5, 2.5, {}, true},
+        {46, "SpawnZakoShip02", 1.5, 2.5, {}, true},
+        {47, "SpawnMapObjectTank", 0, 0, {}, false},
+        {49, "SpawnHeavyCar", 1.5, 2.5, {}, true},
+        {50, "SpawnLightCar", 1.5, 2.5, {}, true},
+        {51, "SpawnFlowerTurretS", 0, 0, {}, false},
+        {52, "SpawnFlowerTurretM", 0, 0, {}, false},
+        {53, "SpawnFlowerTurretL", 0, 0, {}, false},
+        {54, "SpawnUtubokazura", 0, 0, {}, false},
+        {55, "SpawnWarm01", 1.5, 0, {2, 18}, false}, // B 2.5 truncated: variant 2
+        {57, "SpawnMiddleTank01", 1.5, 2.5, {}, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        PlaceRowOnScreen(1000, 50, 2);
+        ASSERT_TRUE(SpawnEnemyAtRow(c.type, 100, 1000, 50, 1.5, 2.5, 0, Path)) << c.type;
+        EXPECT_EQ(standInSpawnCount, 1) << c.type;
+        EXPECT_EQ(LastSpawner(), c.spawner) << c.type;
+        EXPECT_EQ(lastStandInSpawn.x, 170);
+        EXPECT_EQ(lastStandInSpawn.y, -50);
+        EXPECT_EQ(lastStandInSpawn.a, c.a) << c.type;
+        EXPECT_EQ(lastStandInSpawn.b, c.b) << c.type;
+        EXPECT_EQ(lastStandInSpawn.path, c.path ? Path : nullptr) << c.type;
+        EXPECT_EQ(lastStandInSpawn.parent, nullptr);
+        for (size_t i = 0; i < c.ints.size(); i++)
+            EXPECT_EQ(lastStandInSpawn.ints[i], c.ints[i]) << c.type << " argument " << i;
+    }
+}
+
+TEST_F(SpawningTest, WarmVariantTruncatesTowardZero) {
+    for (auto [b, variant] : {std::pair{3.7, 3}, {-0.5, 0}, {4.0, 4}}) {
+        PlaceRowOnScreen(500, 0, 1);
+        SpawnEnemyAtRow(55, 0, 500, 0, 1.8, b, 0, nullptr);
+        EXPECT_EQ(lastStandInSpawn.ints[0], variant) << b;
+    }
+}
+
+TEST_F(SpawningTest, UnlistedTypesStillReportTheirRow) {
+    for (int32_t type : {2, 56, 58, -3}) {
+        PlaceRowOnScreen(700, 50, 1);
+        EXPECT_TRUE(SpawnEnemyAtRow(type, 0, 700, 50, 0, 0, 0, nullptr)) << type;
+    }
+    EXPECT_EQ(standInSpawnCount, 0);
+}
+
+// The scroll runs over the row at a constant speed; the spawn fires on one
+// step and the enemy enters margin to margin - scrollVY pixels above the top.
+TEST_F(SpawningTest, RowSpawnFiresOnceWhileTheScrollPassesTheRow) {
+    struct Case {
+        double start, speed;
+        int fires;
+    };
+    const Case cases[] = {
+        {7000, 0.5, 1}, {7000, 1, 1}, {7000, 3.3, 1}, {7000, 7, 1},
+        {7600, 0, 0}, {7600, -1, 0}, // standing or running back: never
+        {7444, 0, 0},                // standing exactly on the row's position
+    };
+    for (const Case& c : cases) {
+        StageContext& stage = gameWorld.stageContext;
+        stage.scrollY = c.start;
+        stage.scrollVY = c.speed;
+        int fires = 0;
+        for (int step = 0; step < 2000; step++) {
+            if (SpawnEnemyAtRow(0, 30, 1000, 50, 0, 1, 1, nullptr)) {
+                fires++;
+                EXPECT_GE(lastStandInSpawn.y, -50) << c.speed;
+                EXPECT_LT(lastStandInSpawn.y, -50 + c.speed) << c.speed;
+            }
+            stage.scrollY += stage.scrollVY;
+        }
+        EXPECT_EQ(fires, c.fires) << c.start << " at " << c.speed;
+    }
+}
+
+TEST_F(SpawningTest, ChangingScrollSpeedCanSkipOrRepeatARowSpawn) {
+    StageContext& stage = gameWorld.stageContext;
+    // The window of row 1000, margin 50 is [7444, 7444 + scrollVY): still
+    // ahead at 7442.5, then a jump of 2.5 past a 1-wide window.
+    stage.scrollY = 7442.5;
+    stage.scrollVY = 1;
+    EXPECT_FALSE(SpawnEnemyAtRow(0, 0, 1000, 50, 0, 0, 0, nullptr));
+    stage.scrollY = 7445;
+    EXPECT_FALSE(SpawnEnemyAtRow(0, 0, 1000, 50, 0, 0, 0, nullptr));
+    // Widening the window between two tests fires twice.
+    stage.scrollY = 7444.5;
+    EXPECT_TRUE(SpawnEnemyAtRow(0, 0, 1000, 50, 0, 0, 0, nullptr));
+    stage.scrollY = 7445.5;
+    stage.scrollVY = 4;
+    EXPECT_TRUE(SpawnEnemyAtRow(0, 0, 1000, 50, 0, 0, 0, nullptr));
+}
+
+TEST_F(SpawningTest, ScrollXIsAddedOnlyWhenAsked) {
+    StageContext& stage = gameWorld.stageContext;
+    PlaceRowOnScreen(2000, 10, 1);
+    stage.scrollX = -25;
+    SpawnEnemyAtRow(14, 40, 2000, 10, 0, 0, 0, nullptr);
+    EXPECT_EQ(lastStandInSpawn.x, 110);
+    SpawnEnemyAtRow(14, 40, 2000, 10, 0, 0, 1, nullptr);
+    EXPECT_EQ(lastStandInSpawn.x, 85);
+}
+
+TEST_F(SpawningTest, VFormationEntersMemberByMember) {
+    StageContext& stage = gameWorld.stageContext;
+    stage.scrollY = 7000;
+    stage.scrollVY = 2;
+    std::vector<std::pair<double, double>> members; // (x, scrollY at entry)
+    for (int step = 0; step < 400; step++) {
+        const int32_t before = standInSpawnCount;
+        SpawnVFormationAtRow(200, 1000, 5, 0.5, 3, 30, 40);
+        if (standInSpawnCount != before) {
+            ASSERT_EQ(standInSpawnCount, before + 1);
+            EXPECT_EQ(LastSpawner(), "SpawnZakoFly01");
+            EXPECT_EQ(lastStandInSpawn.a, 0.5);
+            EXPECT_EQ(lastStandInSpawn.b, 3);
+            members.emplace_back(lastStandInSpawn.x, stage.scrollY);
+        }
+        stage.scrollY += stage.scrollVY;
+    }
+    // Offsets 0, +30, -30, +60, -60; member i on map row 1000 - 40 i.
+    const std::vector<std::pair<double, double>> expected = {
+        {270, 7444}, {300, 7484}, {240, 7524}, {330, 7564}, {210, 7604}};
+    EXPECT_EQ(members, expected);
+}
+
+TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
+    StageContext& stage = gameWorld.stageContext;
+    stage.STAGE_COUNTER = 99;
+    SpawnEnemyAtFrame(100, 0, 10, 20, 1, 2);
+    EXPECT_EQ(standInSpawnCount, 0);
+    stage.STAGE_COUNTER = 100;
+    for (int32_t type : {0, 1, 14, 15, 16, 17, 31, 32, 33}) {
+        lastStandInSpawn = {};
+        SpawnEnemyAtFrame(100, type, 10.5, -20.25, 1, 2);
+        EXPECT_EQ(lastStandInSpawn.x, 10.5) << type;
+        EXPECT_EQ(lastStandInSpawn.y, -20.25) << type;
+    }
+    EXPECT_EQ(standInSpawnCount, 9);
+    for (int32_t type : {5, 6, 18, 34, 39, 55, 2})
+        SpawnEnemyAtFrame(100, type, 10, 20, 1, 2); // tanks only with a path
+    EXPECT_EQ(standInSpawnCount, 9);
+
+    standInSpawnCount = 0;
+    for (int32_t type : {5, 6, 39, 43}) {
+        SpawnPathEnemyAtFrame(100, type, 1, 2, 0.25, 3, Path);
+        EXPECT_EQ(lastStandInSpawn.path, Path) << type;
+        EXPECT_EQ(lastStandInSpawn.a, 0.25);
+        EXPECT_EQ(lastStandInSpawn.b, 3);
+    }
+    EXPECT_EQ(standInSpawnCount, 4);
+    EXPECT_EQ(lastStandInSpawn.ints[0], 0); // hull 225 takes no layer
+    SpawnPathEnemyAtFrame(100, 6, 1, 2, 0.25, 3, Path);
+    EXPECT_EQ(lastStandInSpawn.ints[0], 3);
+    for (int32_t type : {0, 7, 40, 44, 57}) SpawnPathEnemyAtFrame(100, type, 1, 2, 0, 1, Path);
+    SpawnPathEnemyAtFrame(101, 5, 1, 2, 0, 1, Path);
+    EXPECT_EQ(standInSpawnCount, 5);
+}
+
+TEST_F(SpawningTest, MapObjectRowAlwaysFollowsScrollX) {
+    ImageHandle images[4] = {};
+    StageContext& stage = gameWorld.stageContext;
+    PlaceRowOnScreen(3000, 100, 1.5);
+    stage.scrollX = 12;
+    EXPECT_TRUE(SpawnMapObjectAtRow(50, 3000, 100, images, 2, 4, 3, 9));
+    EXPECT_EQ(LastSpawner(), "SpawnMapObject");
+    EXPECT_EQ(lastStandInSpawn.x, 132);
+    EXPECT_EQ(lastStandInSpawn.y, -100);
+    EXPECT_EQ(lastStandInSpawn.a, 0); // no vertical speed
+    EXPECT_EQ(lastStandInSpawn.images, images);
+    EXPECT_EQ(std::vector<int32_t>(lastStandInSpawn.ints, lastStandInSpawn.ints + 4),
+              (std::vector<int32_t>{2, 4, 3, 9}));
+    stage.scrollY += stage.scrollVY;
+    EXPECT_FALSE(SpawnMapObjectAtRow(50, 3000, 100, images, 2, 4, 3, 9));
+}
+
+TEST_F(SpawningTest, RowSpawnStillFiresWithEveryPoolFull) {
+    for (CEnemy& e : gameWorld.groundEnemies) e.Init(0, 0, 0, 0, nullptr);
+    for (CEnemy& e : gameWorld.airEnemies) e.Init(0, 0, 0, 0, nullptr);
+    for (CEnemy& e : gameWorld.largeEnemies) e.Init(0, 0, 0, 0, nullptr);
+    for (CEnemy& e : gameWorld.bosses) e.Init(0, 0, 0, 0, nullptr);
+    for (int32_t type : {0, 5, 14, 20, 33, 55}) {
+        PlaceRowOnScreen(1200, 50, 1);
+        EXPECT_TRUE(SpawnEnemyAtRow(type, 0, 1200, 50, 0, 1, 0, nullptr)) << type;
+    }
+}
+
+TEST_F(SpawningTest, AliveChecksLookAtTheirPools) {
+    EXPECT_FALSE(IsGroundEnemyAlive());
+    EXPECT_FALSE(IsLargeOrBossEnemyAlive());
+    gameWorld.airEnemies[5].Init(0, 0, 0, 0, nullptr);
+    gameWorld.groundParts[0].Init(0, 0, 0, 0, nullptr);
+    EXPECT_FALSE(IsGroundEnemyAlive());
+    EXPECT_FALSE(IsLargeOrBossEnemyAlive());
+    gameWorld.groundEnemies[87].Init(0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(IsGroundEnemyAlive());
+    gameWorld.bosses[7].Init(0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(IsLargeOrBossEnemyAlive());
+    gameWorld.bosses[7].Vanish();
+    gameWorld.largeEnemies[0].Init(0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(IsLargeOrBossEnemyAlive());
+}
+
+TEST_F(SpawningTest, StartStageInstallsTheFirstSection) {
+    struct Case {
+        int32_t stage;
+        StageController first;
+    };
+    const Case cases[] = {
+        {1, Stage1IntroController}, {2, Stage2StartController}, {3, Stage3StartController},
+        {6, FallbackStageController}, {0, FallbackStageController},
+    };
+    for (const Case& c : cases) {
+        gameWorld.stageContext.scrollY = 500;
+        gameWorld.stageContext.STAGE_COUNTER = 42;
+        gameWorld.AD_COUNTER = 9;
+        gameWorld.scene = MenuWorldFrame;
+        StartStage(c.stage, 1);
+        EXPECT_EQ(gameWorld.stageController, c.first) << c.stage;
+        EXPECT_EQ(currentStage, c.stage);
+        EXPECT_EQ(stageStartPoint, 1);
+        EXPECT_EQ(gameWorld.scene, GameplayFrame);
+        EXPECT_EQ(gameWorld.AD_COUNTER, 0);
+        EXPECT_EQ(gameWorld.stageContext.scrollY, 0);
+        EXPECT_EQ(gameWorld.stageContext.STAGE_COUNTER, 0);
+    }
+    StartStage(2, 0);
+    EXPECT_EQ(stageStartPoint, 0);
+    currentStage = 0;
+    stageStartPoint = 0;
+}
+
+TEST_F(SpawningTest, QuitToTitleClearsTheWorldAndKeepsTheShipType) {
+    gameWorld.playerShip.Init(2);
+    gameWorld.groundEnemies[3].Init(0, 0, 0, 0, nullptr);
+    gameWorld.stageContext.STAGE_COUNTER = 300;
+    gameWorld.AD_COUNTER = 77;
+    gameWorld.scene = GameplayFrame;
+    paused = 1;
+    QuitToTitle();
+    EXPECT_FALSE(gameWorld.groundEnemies[3].IsActive());
+    EXPECT_EQ(gameWorld.playerShip.shipType, 2);
+    EXPECT_EQ(gameWorld.stageContext.STAGE_COUNTER, 0);
+    EXPECT_EQ(gameWorld.AD_COUNTER, 0);
+    EXPECT_EQ(gameWorld.scene, MenuWorldFrame);
+    EXPECT_EQ(gameWorld.stageController, TitleStageController);
+    EXPECT_EQ(paused, 0);
+    gameWorld.playerShip.Init(0);
+}
+
+} // namespace

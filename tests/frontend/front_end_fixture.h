@@ -1,0 +1,70 @@
+// The real game stepped frame by frame from the title under the headless
+// platform (nothing rasterised), with the pad as the input source so a test
+// scripts whole input words.
+#pragma once
+#include <functional>
+#include "core/headless_game.h"
+#include "core/input.h"
+#include "core/my_ship.h"
+#include "frontend/title_menu.h"
+#include "presentation/asset_loader.h"
+
+class FrontEndTest : public GameFolderTest {
+public:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        plat::test::UseHeadless({.raster = false});
+        plat::test::SetPadCount(1);
+        ASSERT_EQ(InitKit(), 0);
+        StartMainLoop();
+        // The common set is assumed loaded: the title comes at once.
+        gameWorld.scene = MenuWorldFrame;
+        SoundsLoaded = 1;
+        menuRepeatDelay = 0;
+        gameMode = MODE_ORIGINAL;
+        gameWorld.playerShip.shipType = 0;
+    }
+
+    static bool Frame() { return RunMainLoopFrame(); }
+    static void Frames(int n) {
+        for (int i = 0; i < n; i++) Frame();
+    }
+    static void Hold(InputBits bits) { plat::test::SetPadBits(bits); }
+    // Released for a frame, then pressed for one frame, then released.
+    static void Tap(InputBits bits) {
+        Hold(0);
+        Frame();
+        Hold(bits);
+        Frame();
+        Hold(0);
+    }
+    // Frames until the condition holds; false when it never did.
+    static bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; i++) {
+            if (done()) return true;
+            if (!Frame()) return done();
+        }
+        return done();
+    }
+
+    // The object serving the main menu and its sub-screens, or nullptr.
+    static CMover* TitleMenu() {
+        for (CMover& o : gameWorld.groundParts)
+            if (o.IsActive() && o.layer == 3) return &o;
+        return nullptr;
+    }
+    static CMover* FirstActive(CMover* pool, size_t n, MoverRoutine update) {
+        for (size_t i = 0; i < n; i++)
+            if (pool[i].IsActive() && pool[i].update == update) return &pool[i];
+        return nullptr;
+    }
+    template <size_t N>
+    static CMover* Find(CMover (&pool)[N], MoverRoutine update) {
+        return FirstActive(pool, N, update);
+    }
+
+    // From the title to an open main menu taking input.
+    static bool ReachMainMenu() {
+        return RunUntil([] { return TitleMenu() && TitleMenu()->update == UpdateMainMenu; }, 600);
+    }
+};

@@ -1,0 +1,50 @@
+// A stage played through the real frame loop under the headless platform,
+// started the way the stage loader starts it: from inside a world update.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "core/headless_game.h"
+#include "core/stand_ins.h"
+#include "enemies/spawning.h"
+#include "stages/stage_sections.h"
+
+class StageRun : public LoopTest {
+protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        ASSERT_TRUE(Frame()); // start-up loading, then the title
+        ResetWorld();
+        standInStageCalls = {};
+        stageStartPoint = 0;
+        gameMode = MODE_ORIGINAL;
+    }
+    void TearDown() override {
+        stageStartPoint = 0;
+        stageSelectBoss = 0;
+        LoopTest::TearDown();
+    }
+
+    static inline int32_t startStage = 0, startPoint = 0;
+    static void StartFromWorld(CMover* starter) {
+        starter->Vanish();
+        StartStage(startStage, startPoint);
+    }
+
+    // One frame on the idle section whose world update starts the stage, so
+    // the first section's first call sees STAGE_COUNTER 1, as in play.
+    void Start(int32_t stage, int32_t point) {
+        startStage = stage;
+        startPoint = point;
+        CMover* starter = AllocObject(gameWorld.screenObjects);
+        ASSERT_NE(starter, nullptr);
+        starter->Init(0, 0, 0, 0, nullptr);
+        starter->update = StartFromWorld;
+        gameWorld.scene = GameplayFrame;
+        gameWorld.stageController = IdleStageController;
+        ASSERT_TRUE(Frame());
+        ASSERT_EQ(gameWorld.stageContext.STAGE_COUNTER, 1);
+    }
+
+    static StageContext& Stage() { return gameWorld.stageContext; }
+    static StageController Section() { return gameWorld.stageController; }
+};
