@@ -79,13 +79,17 @@ bool LoadConfig() {
         return false;
     }
     RepairOptions(&config);
+    RestoreButtonMasks();
+    return true;
+}
+
+void RestoreButtonMasks() {
     shotMask = config.shotButton;
     lockMask = config.lockButton;
     breakMask = config.breakButton;
     decideMask = config.decideButton;
     cancelMask = config.cancelButton;
     pauseMask = config.pauseButton;
-    return true;
 }
 
 bool SaveConfig() {

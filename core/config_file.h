@@ -48,6 +48,8 @@ extern Config config; // the one options record
 // the defaults (the live masks stay as SetDefaultButtons left them): false.
 // A rejected file is renamed to ".bad" before the next save writes over it.
 bool LoadConfig();
+// The live button masks from the saved bindings.
+void RestoreButtonMasks();
 // Copies the live shot, lock, break and pause masks into the record (decide =
 // shot, cancel = lock), sets valid and writes the file atomically, only when
 // the record differs from what the file was last known to hold. False, with a

@@ -31,13 +31,13 @@ constexpr int32_t NEXT_STAGE_FADE_FRAMES = 150;
 constexpr int32_t SCORE_CHUNK = 5000000;
 constexpr int32_t TALLY_COUNTING = 1, TALLY_SKIP = 2, TALLY_DISMISSED = 99;
 
-struct LineSpec {
+struct LineLayout {
     int32_t frame;
     const char* caption;
     int32_t captionY;
     int32_t valueY;
 };
-constexpr LineSpec LINES[4] = {
+constexpr LineLayout LINES[4] = {
     {120, "NO MISS BONUS", 140, 160},
     {160, "STAGE ITEM GET BONUS", 180, 200},
     {200, "TOTAL ITEM GET BONUS", 220, 240},
@@ -78,9 +78,9 @@ void SpawnBonusLine(CMover* clear, BonusLine line) {
     const BonusInputs in{gameMode, currentStage, RED_STAR + BLUE_STAR, starTotal,
                          lives,    finalBossRoute, noMissFlag != 0};
     const ScoreEntry value = StageClearBonus(line, in);
-    const LineSpec& spec = LINES[line];
-    ShowBonusCaption(190, spec.captionY, spec.caption, clear);
-    ShowBonusTally(460, spec.valueY, value.high, value.low, clear);
+    const LineLayout& layout = LINES[line];
+    ShowBonusCaption(190, layout.captionY, layout.caption, clear);
+    ShowBonusTally(460, layout.valueY, value.high, value.low, clear);
 }
 
 void PlayAmbientSound(int32_t t) {

@@ -30,15 +30,6 @@ constexpr double GAME_START_MUSIC_FACTOR = 0.96;
 
 CMyShip& Ship() { return gameWorld.playerShip; }
 
-void RestoreLiveMasks() {
-    shotMask = config.shotButton;
-    lockMask = config.lockButton;
-    breakMask = config.breakButton;
-    decideMask = config.decideButton;
-    cancelMask = config.cancelButton;
-    pauseMask = config.pauseButton;
-}
-
 // A locked choice left over from an earlier run falls back to the first one.
 void FallBackFromLockedChoices() {
     if (Ship().shipType == 1 && !IsShopRowBought(SHOP_SHIP_TYPE_2)) Ship().shipType = 0;
@@ -126,7 +117,7 @@ void SpawnTitleSplash() {
         splash->fade = 255;
     }
     gameWorld.PlayBgm(MUSIC_TITLE);
-    RestoreLiveMasks();
+    RestoreButtonMasks();
 }
 
 void TitleSplashUpdate(CMover* splash) {

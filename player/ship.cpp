@@ -202,7 +202,9 @@ void ShipRespawnWait(CMyShip* ship) {
     ship->timer++;
     // The ship stands still; its bank settles and the multiplier keeps decaying.
     if (ship->timer < RESPAWN_STEPS) ship->Update();
-    if (ship->timer != RESPAWN_STEPS + 1) return;
+    if (ship->timer <= RESPAWN_STEPS) return;
+    // Without lives the continue screen is asked for every step until it is
+    // open; once a continue gives lives back, the next step brings the ship in.
     if (lives < 0) {
         OpenContinueScreen(0);
         return;

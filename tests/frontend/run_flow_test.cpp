@@ -58,9 +58,10 @@ public:
         return &gameWorld.overlayScreen[0];
     }
     // A run whose score has the given high part, straight into the name entry.
-    CMover* OpenNameEntryFor(int32_t high) {
+    CMover* OpenNameEntryFor(int32_t high, int32_t stars = 0) {
         StartRun();
         runScore.Set(high, 0);
+        starTotal = stars;
         gameWorld.scene = MenuWorldFrame;
         BeginNameEntry();
         CMover* entry = Find(gameWorld.screenObjects, NameEntryFadeIn);
@@ -114,6 +115,10 @@ TEST_F(RunTest, ContinueSpendsACreditAndRestartsTheScoreAtTheContinues) {
     EXPECT_EQ(runScore.high, 0);
     EXPECT_EQ(runScore.low, 1);
     EXPECT_EQ(gameWorld.inputLockFrames, 120); // no count-down in the paused frame
+    // The ship's own respawn brings it back, invincible.
+    Frame();
+    EXPECT_EQ(gameWorld.playerShip.processRoutine, ShipInvinciblePhase);
+    EXPECT_EQ(gameWorld.playerShip.drawRoutine, DrawShipAura);
 
     // A second game over keeps the first record, and REPLAY SAVE is refused.
     runScore.Set(9, 0);
@@ -227,6 +232,19 @@ TEST_F(RunTest, NamesKeepEightCharactersAndAreMaskedWhenRefused) {
     EXPECT_STREQ(rankingTable[slot].name, "********");
     EXPECT_EQ(entry->update, NameEntryFinish);
     EXPECT_EQ(entry->boxLeft + entry->boxRight, 640); // the whole screen
+}
+
+TEST_F(RunTest, EscapeDuringTheNameEntryKeepsTheStarsPaid) {
+    playData.itemPoints = 999999990;
+    CMover* entry = OpenNameEntryFor(5, 25); // paid, capped at 999,999,999
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(playData.itemPoints, 999999999);
+    plat::test::SetKey(KEY_ESCAPE, true);
+    EXPECT_FALSE(Frame());
+    FinishMainLoop();
+    const std::string bytes = ReadFile("data/playData.dat");
+    ASSERT_EQ(bytes.size(), 184u);
+    EXPECT_EQ(Int32At(bytes, 16), 999999999);
 }
 
 // A ranking whose ranks do not hold the new one gets no name written anywhere.

@@ -331,6 +331,19 @@ TEST_F(ShipTest, LastLifeLostOpensTheContinueScreenUnseen) {
     EXPECT_EQ(ship().processRoutine, ShipRespawnWait);
 }
 
+TEST_F(ShipTest, ContinueScreenIsAskedForUntilItsSlotIsFree) {
+    lives = 0;
+    ShipDie(&ship());
+    gameWorld.overlayScreen[0].active = 1; // something else holds the slot
+    Steps(110, 0);
+    EXPECT_EQ(paused, 0);
+    EXPECT_EQ(ship().processRoutine, ShipRespawnWait);
+    gameWorld.overlayScreen[0].active = 0;
+    Step(0);
+    EXPECT_EQ(paused, 1);
+    EXPECT_TRUE(gameWorld.overlayScreen[0].IsActive());
+}
+
 TEST_F(ShipTest, StageClearExits) {
     struct Row {
         ShipRoutine exit;

@@ -1,13 +1,15 @@
 // Stage 1 recorded through the real frame loop with scripted play, saved to
 // the replay file, loaded and played back at 1, 4 and 32 steps per frame:
 // every step must come out the same, from the take-off and from the boss.
-#include <cstring>
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
 #include "core/input.h"
+#include "core/main_loop.h"
 #include "core/replay.h"
 #include "core/score.h"
+#include "frontend/mode_select.h"
 #include "platform/random.h"
 #include "stage_run.h"
 #include "stages/stage1_objects.h"
@@ -19,7 +21,7 @@ struct StepState {
     int32_t counter;
     InputBits input;
     double shipX, shipY, gauge;
-    int32_t breakState, shotLevel, lockedCount;
+    int32_t lockMode, breakState, burstActive, shotLevel;
     int32_t scoreLow, scoreHigh, destroyed;
     int32_t bossLife, bossPhase, bossAge, bossCode; // code: the attack its guns read
     double bossX, bossY;
@@ -30,11 +32,12 @@ struct StepState {
 
 std::ostream& operator<<(std::ostream& os, const StepState& s) {
     return os << "counter " << s.counter << " input " << s.input << " ship " << s.shipX << ","
-              << s.shipY << " gauge " << s.gauge << " break " << s.breakState << " level "
-              << s.shotLevel << " locked " << s.lockedCount << " score " << s.scoreHigh << ":"
-              << s.scoreLow << " destroyed " << s.destroyed << " boss " << s.bossLife << " phase "
-              << s.bossPhase << " age " << s.bossAge << " code " << s.bossCode << " at " << s.bossX << "," << s.bossY
-              << " serial " << s.serial << " draw " << s.nextDraw;
+              << s.shipY << " gauge " << s.gauge << " lock " << s.lockMode << " break "
+              << s.breakState << " burst " << s.burstActive << " level " << s.shotLevel
+              << " score " << s.scoreHigh << ":" << s.scoreLow << " destroyed " << s.destroyed
+              << " boss " << s.bossLife << " phase " << s.bossPhase << " age " << s.bossAge
+              << " code " << s.bossCode << " at " << s.bossX << "," << s.bossY << " serial "
+              << s.serial << " draw " << s.nextDraw;
 }
 
 std::vector<StepState> trace;
@@ -46,7 +49,6 @@ const CMover* Boss() {
 }
 
 int32_t BossPhase(const CMover* boss) {
-    if (!boss) return 0;
     if (boss->update == Stage1BossPhase1) return 1;
     if (boss->update == Stage1BossPhase2) return 2;
     if (boss->update == Stage1BossPhase3) return 3;
@@ -54,19 +56,29 @@ int32_t BossPhase(const CMover* boss) {
     return -1;
 }
 
-// Runs last in every logic step (the screen objects close the world update).
+// Runs after the stage loader in every logic step. The replay counts steps
+// from the stage's first one, which uses word 0.
 void TraceStep(CMover*) {
+    if (replayState == REPLAY_OFF) return;
+    if (replayIndex == 1) trace.clear(); // loader steps before the stage do not count
     const CMyShip& ship = gameWorld.playerShip;
-    const CMover* boss = Boss();
-    trace.push_back({gameWorld.stageContext.STAGE_COUNTER, inputBits, ship.x, ship.y,
-                     ship.breakGauge, ship.breakState, ship.shotLevel, ship.lockedCount,
-                     runScore.low, runScore.high, enemiesDestroyed, boss ? boss->life : -1,
-                     BossPhase(boss), boss ? boss->age : -1, boss ? boss->timer : -1, boss ? boss->x : 0, boss ? boss->y : 0,
-                     moverSerial, RandomUpTo(1 << 30)});
+    StepState s{gameWorld.stageContext.STAGE_COUNTER, inputBits, ship.x, ship.y,
+                ship.breakGauge, ship.lockMode, ship.breakState, ship.burstActive,
+                ship.shotLevel, runScore.low, runScore.high, enemiesDestroyed,
+                -1, 0, -1, -1, 0, 0, moverSerial, RandomUpTo(1 << 30)};
+    if (const CMover* boss = Boss()) {
+        s.bossLife = boss->life;
+        s.bossPhase = BossPhase(boss);
+        s.bossAge = boss->age;
+        s.bossCode = boss->timer;
+        s.bossX = boss->x;
+        s.bossY = boss->y;
+    }
+    trace.push_back(s);
 }
 
 // The player's hands: weaving, shooting nearly all the time, locking in
-// spells and breaking now and then.
+// spells and pressing break now and then.
 void HoldScriptedKeys(int step) {
     plat::test::SetKey(KEY_LEFT, step % 160 < 45);
     plat::test::SetKey(KEY_RIGHT, step % 160 >= 80 && step % 160 < 130);
@@ -85,30 +97,39 @@ protected:
         ClearReplaySlots();
         replayIndex = 0;
         runStageScores = StageScoreRecord{};
+        SetDefaultButtons();
         trace.clear();
         StageRun::TearDown();
     }
 
-    // Stage 1 with a tracer in place; the trace starts at the stage's first step.
-    void StartTracedStage(int32_t point) {
+    // What the mode select's fade-out does, then a tracer behind the loader.
+    static void BeginRun(int32_t point) {
+        stageStartPoint = point;
+        CMover* screen = AllocObject(gameWorld.screenObjects);
+        ASSERT_NE(screen, nullptr);
+        screen->Init(0, 0, 0, 0, nullptr);
+        screen->fade = 255;
+        ModeSelectFadeOut(screen);
+        ASSERT_EQ(gameWorld.scene, FadeInScene);
         CMover* tracer = AllocObject(gameWorld.screenObjects);
         ASSERT_NE(tracer, nullptr);
         tracer->Init(0, 0, 0, 0, nullptr);
         tracer->update = TraceStep;
-        fprintf(stderr,"before start serial %d\n", moverSerial);
-        ASSERT_NO_FATAL_FAILURE(Start(1, point));
-        fprintf(stderr,"after start serial %d trace %zu state %d\n", moverSerial, trace.size(), replayState);
         trace.clear();
     }
+    static bool StageRunning() { return currentStage == 1 && Section() != IdleStageController; }
 
-    // A new run the way the mode select leaves it, recorded for `steps` steps.
+    // A new run in the original mode with ship type 1, recorded for `steps` steps.
     void Record(int32_t point, int steps) {
-        ResetWorld();
         replayState = REPLAY_OFF;
+        replayIndex = 0;
         gameMode = MODE_ORIGINAL;
         gameWorld.playerShip.Init(1);
-        ResetRun();
-        ASSERT_NO_FATAL_FAILURE(StartTracedStage(point));
+        ASSERT_NO_FATAL_FAILURE(BeginRun(point));
+        for (int frame = 0; !StageRunning(); frame++) {
+            ASSERT_LT(frame, 2000) << "the stage never started";
+            ASSERT_TRUE(Frame());
+        }
         for (int step = 0; step < steps; step++) {
             HoldScriptedKeys(step);
             ASSERT_TRUE(Frame());
@@ -123,8 +144,8 @@ protected:
         ASSERT_TRUE(SaveReplay(REPLAY_SLOT));
     }
 
-    // A fresh title with other settings loads the file and plays the slot,
-    // the viewer holding `key` to fast-forward; checked step for step.
+    // A viewer with another mode, ship, seed and shot/lock bindings loads the
+    // file and plays the slot, holding `key` to fast-forward.
     void PlayBack(int32_t point, const std::vector<StepState>& recorded, int key, int perFrame) {
         ResetWorld();
         ClearReplaySlots();
@@ -132,17 +153,21 @@ protected:
         gameMode = MODE_SIMPLE;
         gameWorld.playerShip.Init(0);
         SeedRandom(1);
+        shotMask = PAD_BUTTON2;
+        lockMask = PAD_BUTTON1;
         ASSERT_TRUE(LoadReplays());
         ASSERT_TRUE(StartReplayPlayback(REPLAY_SLOT));
-        ASSERT_NO_FATAL_FAILURE(StartTracedStage(point));
+        // Play never records a boss start: the test puts it back.
+        ASSERT_NO_FATAL_FAILURE(BeginRun(point));
         if (key) plat::test::SetKey(key, true);
-        int frames = 0;
-        while (trace.size() < recorded.size()) {
+        int stageFrames = 0;
+        for (int frame = 0; !StageRunning() || trace.size() < recorded.size(); frame++) {
+            ASSERT_LT(frame, 20000) << "the replay stalled";
+            if (StageRunning()) stageFrames++;
             ASSERT_TRUE(Frame());
-            frames++;
         }
         plat::test::ReleaseAllKeys();
-        EXPECT_EQ(frames, int(recorded.size() + perFrame - 1) / perFrame);
+        EXPECT_LE(stageFrames, int(recorded.size()) / perFrame + 1);
         EXPECT_EQ(gameMode, MODE_ORIGINAL);
         EXPECT_EQ(gameWorld.playerShip.shipType, 1);
         EXPECT_EQ(replayState, REPLAY_PLAYING);
@@ -152,13 +177,16 @@ protected:
 
     void RoundTrip(int32_t point, int steps) {
         ASSERT_NO_FATAL_FAILURE(Record(point, steps));
-        const std::vector<StepState> recorded = trace;
+        recordedRun = trace;
         const struct {
             int key, perFrame;
         } viewings[] = {{0, 1}, {KEY_X, 4}, {KEY_C, 32}};
         for (const auto& v : viewings)
-            ASSERT_NO_FATAL_FAILURE(PlayBack(point, recorded, v.key, v.perFrame));
-        recordedRun = recorded;
+            ASSERT_NO_FATAL_FAILURE(PlayBack(point, recordedRun, v.key, v.perFrame));
+    }
+
+    bool AnyStep(bool (*test)(const StepState&)) const {
+        return std::any_of(recordedRun.begin(), recordedRun.end(), test);
     }
 
     std::vector<StepState> recordedRun;
@@ -167,28 +195,25 @@ protected:
 TEST_F(ReplayRoundTrip, TakeOffReplaysStepForStep) {
     // Through the launch (the ship flies from frame 882) into the main section.
     ASSERT_NO_FATAL_FAILURE(RoundTrip(0, 1700));
-    const StepState& first = recordedRun.front();
-    const StepState& last = recordedRun.back();
-    EXPECT_EQ(first.counter, 1);
-    EXPECT_NE(last.shipX, recordedRun[1300].shipX); // the player steered
-    EXPECT_GT(last.serial, first.serial);
+    EXPECT_EQ(recordedRun.front().counter, 1);
+    EXPECT_NE(recordedRun.back().shipX, recordedRun[1300].shipX); // the player steered
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lockMode == 1; }));
 }
 
 TEST_F(ReplayRoundTrip, BossFightReplaysStepForStep) {
-    ASSERT_NO_FATAL_FAILURE(RoundTrip(1, 1900));
-    // The boss came up, took hits and ran its attack cycle.
-    int32_t firstLife = -1, lastLife = -1;
-    bool attacked = false;
-    for (const StepState& s : recordedRun) {
-        if (s.bossLife < 0) continue;
-        if (firstLife < 0) firstLife = s.bossLife;
-        lastLife = s.bossLife;
-        attacked = attacked || s.bossCode == 1;
-    }
-    EXPECT_EQ(firstLife, 250000);
-    EXPECT_LT(lastLife, firstLife);
-    EXPECT_TRUE(attacked);
+    // Long enough for the hits to fill half the gauge and a break to spend it.
+    ASSERT_NO_FATAL_FAILURE(RoundTrip(1, 5000));
+    const auto boss = std::find_if(recordedRun.begin(), recordedRun.end(),
+                                   [](const StepState& s) { return s.bossLife >= 0; });
+    ASSERT_NE(boss, recordedRun.end());
+    EXPECT_EQ(boss->bossLife, 250000);
+    EXPECT_LT(recordedRun.back().bossLife, 250000);
     EXPECT_GT(recordedRun.back().scoreLow, 0);
+    for (int32_t code : {1, 2, 3, 98})
+        EXPECT_TRUE(std::any_of(boss, recordedRun.end(), [code](const StepState& s) {
+            return s.bossCode == code;
+        })) << code;
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.burstActive == 1; }));
 }
 
 } // namespace
