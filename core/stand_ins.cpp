@@ -5,6 +5,7 @@
 #include "core/run_state.h"
 #include "frontend/continue_screen.h"
 #include "frontend/name_entry.h"
+#include "frontend/stage_clear.h"
 #include "frontend/title_menu.h"
 
 // Only the multiplier's carry and borrow, no best-multiplier record.
@@ -216,7 +217,9 @@ void ShowBossWarning() { standInStageCalls.bossWarnings++; }
 void SpawnIntroSkipPrompt() {}
 
 CMover* SpawnStar(double, double, double, double, CMover*) { return nullptr; }
-void DropBossReward(double, double) {}
+// As if the first pickup were taken at once: no reward paid, the stage clear
+// starts (and waits for a free slot itself).
+void DropBossReward(double, double) { StartStageClear(); }
 CMover* AttachHitPart(CMover* owner, int32_t, int32_t, int32_t, uint8_t, uint8_t) { return owner; }
 void SpawnBossHpGauge(CMover*) {}
 void CancelBullets(CMover*, int32_t, uint8_t, int32_t) {}

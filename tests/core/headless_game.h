@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "core/world.h"
 #include "core/world_update.h"
+#include "presentation/asset_loader.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
 #include "platform/files_temp_folder.h"
@@ -59,6 +60,8 @@ protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         ASSERT_EQ(InitKit(), 0);
+        // A fresh process starts the common set from its first entry.
+        LoadStep = 0;
         StartMainLoop();
     }
 
