@@ -107,7 +107,7 @@ TEST_F(LoopTest, WaitFrameKeepsAnAbsoluteScheduleWithinEachSecond) {
         const int32_t now = start + (i == 1 ? 0 : static_cast<int32_t>((i - 1) * (1000.0 / 60))) + 5;
         expected.push_back(static_cast<int32_t>(start + i * (1000.0 / 60)) - now);
         WaitFrame();
-        if (i < 59) EXPECT_EQ(averageFrameTime, 0.0);
+        if (i < 59) { EXPECT_EQ(averageFrameTime, 0.0); }
     }
     EXPECT_EQ(plat::test::SleepLog(), expected);
     EXPECT_NE(averageFrameTime, 0.0); // the rate shows from the 60th frame on

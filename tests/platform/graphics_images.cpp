@@ -29,7 +29,7 @@ TEST_F(ImageTest, HandlesAreNeverZeroNeverReusedAndDeadOnesDoNothing) {
         last = LoadImageFile("a.png", 0);
         ASSERT_GT(last, 0);
         EXPECT_TRUE(seen.insert(last).second) << "handle " << last << " came back";
-        if (i % 2 == 0) EXPECT_EQ(DeleteImage(last), 0);
+        if (i % 2 == 0) { EXPECT_EQ(DeleteImage(last), 0); }
     }
     int w = -5, h = -5;
     EXPECT_EQ(GetImageSize(last, &w, &h), 0);

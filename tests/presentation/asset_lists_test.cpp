@@ -93,7 +93,7 @@ TEST(CommonAssetLists, EntriesSitAtTheirStepsUnderTheirKeys) {
         EXPECT_EQ(e.kind == AssetKind::Sound ? static_cast<const void*>(e.sound)
                                              : static_cast<const void*>(e.images),
                   c.handle);
-        if (e.kind != AssetKind::Sound) EXPECT_EQ(steps[c.step].keyG == 255, c.green);
+        if (e.kind != AssetKind::Sound) { EXPECT_EQ(steps[c.step].keyG == 255, c.green); }
     }
     EXPECT_EQ(steps[271].entry->baseVolume, 100);
     EXPECT_EQ(steps[318].entry->baseVolume, 5);

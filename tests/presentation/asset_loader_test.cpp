@@ -47,10 +47,13 @@ TEST_F(AssetLoaderTest, CommonSetLoadsOneAssetPerStep) {
     EXPECT_EQ(SoundsLoaded, 0) << "the sound list reports its end one step later";
     for (AssetList list : {CommonImageList(), SharedEnemyImageList(), CommonSoundList()})
         for (const AssetEntry& e : list) {
-            if (e.kind == AssetKind::Sound) EXPECT_GT(*e.sound, 0) << e.path;
-            if (e.kind == AssetKind::Image) EXPECT_TRUE(Loaded(e.images[0])) << e.path;
-            if (e.kind == AssetKind::Grid)
-                for (int f = 0; f < e.frames; ++f) EXPECT_TRUE(Loaded(e.images[f])) << e.path << " " << f;
+            if (e.kind == AssetKind::Sound) { EXPECT_GT(*e.sound, 0) << e.path; }
+            if (e.kind == AssetKind::Image) { EXPECT_TRUE(Loaded(e.images[0])) << e.path; }
+            if (e.kind == AssetKind::Grid) {
+                for (int f = 0; f < e.frames; ++f) {
+                    EXPECT_TRUE(Loaded(e.images[f])) << e.path << " " << f;
+                }
+            }
         }
     int w = 0, h = 0;
     GetImageSize(breakRateFont01[139], &w, &h);
