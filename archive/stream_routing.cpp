@@ -308,7 +308,8 @@ int64_t RoutedStreamRead(void* buffer, size_t elementSize, size_t count, StreamH
     OpenFileRecord* r = GetOpenFile(h);
     if (!r) return -1;
     if (!r->inArchive) return PlainFileRead(buffer, elementSize, count, r->file);
-    if (elementSize == 0 || count == 0) return 0;
+    if (elementSize == 0) return 0;
+    // A count of 0 still goes to the entry: at its end it sets the end flag.
     size_t bytes;
     if (__builtin_mul_overflow(elementSize, count, &bytes)) bytes = SIZE_MAX;
     int64_t read = ReadArchiveStream(&r->stream, buffer, bytes);

@@ -32,30 +32,29 @@ constexpr int32_t Config::*MASK_FIELDS[] = {&Config::shotButton,   &Config::lock
                                             &Config::breakButton,  &Config::decideButton,
                                             &Config::cancelButton, &Config::pauseButton};
 
-// What key configuration can store: one button bit, never a bare direction.
-bool IsButtonMask(int32_t mask) {
-    return mask >= 16 && !IsNotSingleButton(mask);
-}
-
 bool Adjust(const OptionRange& range, int delta) {
     const int64_t sum = int64_t{config.*range.field} + delta;
     config.*range.field = static_cast<int32_t>(std::clamp<int64_t>(sum, range.low, range.high));
     return sum >= range.low && sum <= range.high;
 }
 
-// Replaces every out-of-range field by its default.
-void RepairOptions(Config* record) {
+// Replaces every out-of-range field by its default; true when none was.
+bool RepairOptions(Config* record) {
+    bool intact = true;
     for (const OptionRange& range : OPTION_RANGES) {
         const int32_t value = record->*range.field;
         if (value < range.low || value > range.high) {
             record->*range.field = DEFAULT_CONFIG.*range.field;
+            intact = false;
         }
     }
     for (int32_t Config::*field : MASK_FIELDS) {
         if (!IsButtonMask(record->*field)) {
             record->*field = DEFAULT_CONFIG.*field;
+            intact = false;
         }
     }
+    return intact;
 }
 
 } // namespace
@@ -78,7 +77,9 @@ bool LoadConfig() {
         ResetConfig();
         return false;
     }
-    RepairOptions(&config);
+    if (RepairOptions(&config)) {
+        configFile.MarkHeld(&config);
+    }
     RestoreButtonMasks();
     return true;
 }

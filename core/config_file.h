@@ -52,8 +52,9 @@ bool LoadConfig();
 void RestoreButtonMasks();
 // Copies the live shot, lock, break and pause masks into the record (decide =
 // shot, cancel = lock), sets valid and writes the file atomically, only when
-// the record differs from what the file was last known to hold. False, with a
-// message on the debugger output, when it cannot be written (old file kept).
+// the record differs from what the file was last known to hold (the option
+// screens save every frame). False, with a message on the debugger output,
+// when it cannot be written (old file kept).
 bool SaveConfig();
 // Every option and saved mask to its default; valid and the live masks untouched.
 void ResetConfig();

@@ -89,6 +89,10 @@ bool IsNotSingleButton(int32_t mask) {
     return MaskToBitIndex(mask) == 0;
 }
 
+bool IsButtonMask(int32_t mask) {
+    return mask >= PAD_BUTTON1 && !IsNotSingleButton(mask);
+}
+
 int ButtonNumberOfMask(int32_t mask) {
     return mask < 16 ? 0 : MaskToBitIndex(mask) - 3;
 }

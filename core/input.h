@@ -56,6 +56,8 @@ int SwapButtonAssignment(int32_t newMask, int32_t* slot);
 int MaskToBitIndex(int32_t mask);
 // False only for a mask that is exactly 1 << n with n in 1..27.
 bool IsNotSingleButton(int32_t mask);
+// What key configuration can bind: one button bit, never a bare direction.
+bool IsButtonMask(int32_t mask);
 // The button number key configuration prints: 0 below 16, else
 // MaskToBitIndex(mask) - 3 (so -3 for several bits).
 int ButtonNumberOfMask(int32_t mask);

@@ -31,7 +31,7 @@ bool IsPlayable(const ReplayRecord& record) {
     if (!InRange(record.stageScores.mode, MODE_SIMPLE, MODE_UNLIMITED)) return false;
     if (!InRange(record.score.shipType, 0, 2)) return false;
     if (record.takeoffSkipped > 1) return false;
-    return std::none_of(std::begin(record.buttons), std::end(record.buttons), IsNotSingleButton);
+    return std::all_of(std::begin(record.buttons), std::end(record.buttons), IsButtonMask);
 }
 
 } // namespace

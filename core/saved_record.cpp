@@ -24,6 +24,7 @@ bool SavedFileExists(const char* path) {
 } // namespace
 
 SavedRecordFile::ReadResult SavedRecordFile::Read(void* out) {
+    held_.clear();
     keepAside_ = false;
     std::vector<uint8_t> bytes;
     if (!ReadSaveFile(path_, &bytes)) {
@@ -37,7 +38,15 @@ SavedRecordFile::ReadResult SavedRecordFile::Read(void* out) {
     return ReadResult::READ;
 }
 
+void SavedRecordFile::MarkHeld(const void* data) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    held_.assign(bytes, bytes + size_);
+}
+
 bool SavedRecordFile::Write(const void* data) {
+    if (!held_.empty() && std::memcmp(held_.data(), data, size_) == 0) {
+        return true;
+    }
     // The record's own folder ("data", "replay").
     const std::string folder(path_, std::strcspn(path_, "\\/"));
     if (path_[folder.size()] != '\0') CreateFolder(folder.c_str());
@@ -53,8 +62,10 @@ bool SavedRecordFile::Write(const void* data) {
         keepAside_ = false;
     }
     if (!WriteSaveFile(path_, data, size_)) {
+        held_.clear();
         WriteDebugOutput(SAVE_FAILED_MESSAGE);
         return false;
     }
+    MarkHeld(data);
     return true;
 }

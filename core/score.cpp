@@ -188,7 +188,7 @@ void DrawScoreValue(int32_t high, int32_t low, int32_t x, int32_t y) {
     const ImageHandle* digits = font_0123456789_score;
     const bool world = config.scoreDisplay == SCORE_STYLE_WORLD;
     if (high > 9999 || (world && high > 0)) {
-        DrawDigitsGrouped(high, x + 20, y, 1, digits, 0, true, true);
+        DrawDigitsGrouped(high, x + 20, y, 1, digits, 0, false, true); // zero fill: low parts only
         DrawDigitsGrouped(low, x + 96, y, 1, digits, 0, true, false);
     } else if (world) {
         DrawDigitsGrouped(low, x + 96, y, 1, digits, 0, false, false);

@@ -176,6 +176,7 @@ void UpdateWorld(GameWorld* world) {
     UpdateBullets(w.enemyBulletsLower, true);
 
     UpdatePool(w.topEffects);
+    // A stage clear that found screenObjects full tries again every step.
     RetryPendingStageClear();
     UpdatePool(w.screenObjects);
     UpdatePool(w.pauseMenu);

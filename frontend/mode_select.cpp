@@ -72,15 +72,12 @@ void BackToTitle(CMover* screen) {
 bool TakesInput(const CMover* screen) { return prevInputBits == 0 && screen->age >= INPUT_START_AGE; }
 
 void DrawGrid(const CMover* screen) {
-    int32_t k, r, g, b;
-    if (gameMode == MODE_SIMPLE) k = 2;
-    else if (gameMode == MODE_UNLIMITED) k = 8;
-    else k = 4;
-    const int32_t p = PulseAlpha(screen->age, k);
-    if (gameMode == MODE_SIMPLE) r = 0, g = 200, b = p / 4;
-    else if (gameMode == MODE_UNLIMITED) r = 255, g = 0, b = p / 4;
-    else r = 32, g = p / 4, b = 255;
-    const ScreenColor colour = MakeColor(r, g, b);
+    // ORIGINAL, and any other value, pulses blue.
+    const bool simple = gameMode == MODE_SIMPLE, unlimited = gameMode == MODE_UNLIMITED;
+    const int32_t p = PulseAlpha(screen->age, simple ? 2 : unlimited ? 8 : 4);
+    const ScreenColor colour = simple      ? MakeColor(0, 200, p / 4)
+                               : unlimited ? MakeColor(255, 0, p / 4)
+                                           : MakeColor(32, p / 4, 255);
     SetBlendMode(BLEND_TRANSLUCENT, p + 32);
     const int32_t scroll = screen->age % 20;
     for (int i = 0; i < 40; i++) {

@@ -313,13 +313,12 @@ void UpdateNameEntry(CMover* screen) {
         }
         return;
     }
-    bool moved = true;
+    const int32_t oldRow = row, oldCol = col;
     if (inputBits & PAD_DOWN) row = row == NAME_GRID_ROWS - 1 ? 0 : row + 1;
     else if (inputBits & PAD_UP) row = row == 0 ? NAME_GRID_ROWS - 1 : row - 1;
-    else moved = false;
-    if (inputBits & PAD_RIGHT) col = col == NAME_GRID_COLUMNS - 1 ? 0 : col + 1, moved = true;
-    else if (inputBits & PAD_LEFT) col = col == 0 ? NAME_GRID_COLUMNS - 1 : col - 1, moved = true;
-    if (moved) PlayDecideSe();
+    if (inputBits & PAD_RIGHT) col = col == NAME_GRID_COLUMNS - 1 ? 0 : col + 1;
+    else if (inputBits & PAD_LEFT) col = col == 0 ? NAME_GRID_COLUMNS - 1 : col - 1;
+    if (row != oldRow || col != oldCol) PlayDecideSe();
     if (inputBits & decideMask) {
         TypeCode(screen, row * NAME_GRID_COLUMNS + col);
     } else if (inputBits & lockMask) {

@@ -116,9 +116,9 @@ void BurstsAround(CMover* b) {
 }
 
 void SilverDebris(CMover* b) {
-    ScatterParticlesXY(b->x, b->y, 8, 8, 1, 1, 1, hahen_silver, 0, 5);
+    ScatterParticlesXY(b->x, b->y, 8, 8, 1, 1, 1, hahen_silver, 1, 5);
     for (const Offset& p : kDiagonals)
-        ScatterParticlesXY(b->x + p.dx, b->y + p.dy, 5, 5, 1, 1, 1, hahen_silver, 0, 5);
+        ScatterParticlesXY(b->x + p.dx, b->y + p.dy, 5, 5, 1, 1, 1, hahen_silver, 1, 5);
 }
 
 // Blasts all over the hull while it sinks; a full lock volley as the
@@ -131,9 +131,9 @@ void DyingBlasts(CMover* b) {
         const int32_t period = RandomRange(1, 3);
         const double x = b->x + dx, y = b->y + dy;
         SpawnExplosion(x, y, 0, -3, scale, period, 17, blast01);
-        ScatterParticlesXY(x, y, 8, 8, 1, 1, scale, hahen_red, 0, 3);
-        ScatterParticlesXY(x, y, 8, 8, 1, 1, scale, hahen_brown, 0, 2);
-        ScatterParticlesXY(x, y, 8, 8, 1, 1, scale, hahen_copper, 0, 2);
+        ScatterParticlesXY(x, y, 8, 8, 1, 1, scale, hahen_red, 1, 3);
+        ScatterParticlesXY(x, y, 8, 8, 1, 1, scale, hahen_brown, 1, 2);
+        ScatterParticlesXY(x, y, 8, 8, 1, 1, scale, hahen_copper, 1, 2);
         if (b->lastHitLocks >= gameWorld.playerShip.lockCapacity) {
             const double vy = RandomRange(-50, -70) / 10.0;
             const double vx = RandomRange(30, -30) / 10.0;
@@ -157,9 +157,9 @@ void BlowUp(CMover* b) {
     for (const double s : {0.5, 0.5, 0.4, 0.4})
         SpawnEffectBright(b->x, b->y, redRing, 4, 17, s, EffectBurst);
     SilverDebris(b);
-    ScatterParticlesXY(b->x, b->y, 8, 8, 1, 1, 2, hahen_red, 0, 15);
+    ScatterParticlesXY(b->x, b->y, 8, 8, 1, 1, 2, hahen_red, 1, 15);
     for (const Offset& p : kDiagonals)
-        ScatterParticlesXY(b->x + p.dx, b->y + p.dy, 5, 5, 1, 1, 1, hahen_red, 0, 10);
+        ScatterParticlesXY(b->x + p.dx, b->y + p.dy, 5, 5, 1, 1, 1, hahen_red, 1, 10);
     StartScreenShake(30, 20);
     SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2, 17);
 }

@@ -43,10 +43,6 @@ void MiddleEnemy06(const SixEntry& e, bool alternative, double shiftX) {
 
 constexpr double V = MIDDLE_ENEMY06_SPEED;
 
-bool NoLargeOrBoss() {
-    return CountActive(world.largeEnemies) == 0 && CountActive(world.bosses) == 0;
-}
-
 bool TrySpawnBoss(StageContext*) {
     if (!HasFreeSlot(world.largeEnemies)) return false;
     SpawnStage3Boss(-30, -200);
@@ -120,7 +116,7 @@ void SideWaves(StageContext* stage) {
         if (1140 < sx && sx < 1340) MiddleEnemy06({390, V, 330, -V}, alt, 0);
     }
     if (ScrollCrossed(sx, stage->scrollVX, 1500)) SpawnMiddleEnemy05(210, -200, 4, 10);
-    if (1521 < sx && sx < 1945 && NoLargeOrBoss() && f % 3 == 0) Flyer(210, 510);
+    if (1521 < sx && sx < 1945 && !IsLargeOrBossEnemyAlive() && f % 3 == 0) Flyer(210, 510);
 }
 
 } // namespace
@@ -217,7 +213,7 @@ void Stage3LatterHalfController(StageContext* stage) {
     // it, and the two heavy-cruiser rows only without a boss-entry start.
     if (6200 < y && y < 6400 && !IsLargeOrBossEnemyAlive()) stage->stagePhase = 1;
     if (stageSelectBoss != 1 && 8100 < y && y < 8350) {
-        if (NoLargeOrBoss()) stage->stagePhase = 1;
+        if (!IsLargeOrBossEnemyAlive()) stage->stagePhase = 1;
         if (stage->stagePhase == 1 && due) {
             MiddleEnemy06({240, V, 270, -V}, alt, sx);
             MiddleEnemy06({480, -V, 450, V}, alt, sx);

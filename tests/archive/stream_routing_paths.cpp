@@ -175,6 +175,9 @@ TEST_F(Routing, ReadsCountWholeElements) {
         EXPECT_EQ(StreamTell(h), 10) << path;
         EXPECT_EQ(StreamRead(buffer, 4, 10, h), 0) << path;
         EXPECT_EQ(StreamEof(h), -1) << path;
+        EXPECT_EQ(StreamSeek(h, 0, SEEK_ORIGIN_END), 0);
+        EXPECT_EQ(StreamRead(buffer, 4, 0, h), 0) << path;
+        EXPECT_EQ(StreamEof(h), -1) << path << ": no elements asked for, still at the end";
         EXPECT_EQ(StreamIdle(h), 1) << path;
         EXPECT_EQ(StreamClose(h), 0);
     }

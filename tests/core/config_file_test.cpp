@@ -149,6 +149,31 @@ TEST_F(ConfigFileTest, OutOfRangeFieldsFallBackOneByOne) {
     }
 }
 
+TEST_F(ConfigFileTest, SavingAnUnchangedRecordWritesNothing) {
+    ASSERT_TRUE(SaveConfig());
+    // Something else changes the file: an unchanged record must not touch it.
+    const uint8_t marker[60] = {9};
+    WriteBytes(HOST_PATH, marker, sizeof marker);
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(ReadBytes(HOST_PATH)[0], 9);
+
+    lockMask = 0x80;
+    ASSERT_TRUE(SaveConfig());
+    std::vector<uint8_t> bytes = ReadBytes(HOST_PATH);
+    int32_t lockWord = 0;
+    std::memcpy(&lockWord, bytes.data() + 40, 4);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(lockWord, 0x80);
+}
+
+TEST_F(ConfigFileTest, LoadedFileIsNotRewrittenUnchanged) {
+    WriteConfigFile(DEFAULTS);
+    ASSERT_TRUE(LoadConfig());
+    std::filesystem::remove(HOST_PATH);
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_FALSE(Exists(HOST_PATH));
+}
+
 TEST_F(ConfigFileTest, UnwritableFileReportsAndKeepsValuesInMemory) {
     std::ofstream("data") << "a file where the folder should be";
     AdjustItemAlpha(-80);

@@ -190,6 +190,7 @@ TEST_F(ReplayTest, SlotsOutOfRangeAreEmptied) {
         {"ship 3", [](ReplayRecord& r) { r.score.shipType = 3; }},
         {"no shot button", [](ReplayRecord& r) { r.buttons[REPLAY_SHOT] = 0; }},
         {"two pause buttons", [](ReplayRecord& r) { r.buttons[REPLAY_PAUSE] = 0x30; }},
+        {"break on a direction", [](ReplayRecord& r) { r.buttons[REPLAY_BREAK] = PAD_UP; }},
         {"cancel bit 31", [](ReplayRecord& r) { r.buttons[REPLAY_CANCEL] = int32_t(0x80000000u); }},
         {"take-off 2", [](ReplayRecord& r) { r.takeoffSkipped = 2; }},
     };

@@ -65,4 +65,19 @@ TEST_F(ScoreDrawTest, UnitGlyphsOnlyInClassicBelowTenThousandUnits) {
     }
 }
 
+TEST_F(ScoreDrawTest, HighPartIsNeverZeroFilled) {
+    constexpr uint32_t BLUE = 0xFF0000FFu;
+    const struct {
+        int style, high, digits;
+    } cases[] = {{0, 12345, 5}, {1, 3, 1}, {1, 1234, 4}};
+    for (const auto& c : cases) {
+        config.scoreDisplay = c.style;
+        ClearScreen();
+        DrawScoreValue(c.high, 0, X, Y);
+        int blue = 0; // the high part's columns; the low part starts right of them
+        for (int x = X - 20; x <= X + 21; x++) blue += plat::test::BackBufferPixel(x, Y) == BLUE;
+        EXPECT_EQ(blue, 2 * c.digits) << c.style << " " << c.high;
+    }
+}
+
 } // namespace

@@ -365,6 +365,13 @@ TEST_F(ShipTest, StageClearExits) {
         EXPECT_NEAR(ship().vy, row.firstVy + 2000 * row.accel, 1e-6);
         EXPECT_TRUE(ship().y < 0 || ship().y > 480);
     }
+    // Leaving with the lock button held records no trail.
+    Start(MODE_ORIGINAL, 0);
+    ship().lockMode = 1;
+    ship().processRoutine = ShipExitUpward;
+    Steps(3, lockMask);
+    EXPECT_EQ(ship().trailIndex, 0);
+    EXPECT_EQ(ship().trailY[0], 400);
 }
 
 TEST_F(ShipTest, BreakButtonStartsABreakOrABurst) {

@@ -184,6 +184,31 @@ TEST_F(SectionStep, Stage2BonusWaveNeedsAShakeInItsWindow) {
     shakeX = 0;
 }
 
+// Backwards over 8540 with the bosses pool full: the boss stays due (and the
+// fight not started) until a slot frees, then comes once.
+TEST_F(SectionStep, Stage2BossWaitsForAFreeBossSlot) {
+    gameWorld.stageController = Stage2BossController;
+    for (CEnemy& e : gameWorld.bosses) {
+        e.Init(0, 0, 0, 0, nullptr);
+        e.update = DoNothing;
+    }
+    ctx.stagePhase = PHASE_NORMAL;
+    ctx.scrollY = 8539.5;
+    ctx.scrollVY = -1;
+    Stage2BossController(&ctx);
+    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE2_BOSS);
+    EXPECT_TRUE(IsBossSpawnDue());
+    EXPECT_NE(ctx.stagePhase, PHASE_BOSS);
+
+    ctx.scrollY = 8530; // no crossing any more: only the retry can bring it
+    Stage2BossController(&ctx);
+    EXPECT_TRUE(IsBossSpawnDue());
+    gameWorld.bosses[5].Vanish();
+    Stage2BossController(&ctx);
+    EXPECT_FALSE(IsBossSpawnDue());
+    EXPECT_EQ(ctx.stagePhase, PHASE_BOSS);
+}
+
 TEST_F(SectionStep, Stage3SideScrollWaitsForTheMidBossThenDriftsBack) {
     gameWorld.stageController = Stage3SideScrollController;
     ctx.STAGE_COUNTER = 6000;

@@ -15,6 +15,7 @@ protected:
         ASSERT_TRUE(Frame()); // start-up loading, then the title
         ResetWorld();
         standInStageCalls = {};
+        ClearDueBossSpawn();
         stageStartPoint = 0;
         gameMode = MODE_ORIGINAL;
     }
