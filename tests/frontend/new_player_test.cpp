@@ -34,13 +34,8 @@ protected:
         PlaceholderTreeTest::SetUp();
         std::filesystem::remove_all("data");
         playData = PlayData{};
-        quitRequested = paused = 0;
-        replayState = REPLAY_OFF;
         stageSelectStage = 0;
-        LoadStep = 0;
-        SoundsLoaded = 0;
-        ResetFramePacing();
-        StartMainLoop();
+        StartLoopFresh();
     }
     void TearDown() override {
         ResetWorld();

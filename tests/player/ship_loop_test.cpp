@@ -62,11 +62,7 @@ class ShipPictureTest : public PlaceholderTreeTest {
 protected:
     void SetUp() override {
         PlaceholderTreeTest::SetUp();
-        quitRequested = 0;
-        paused = 0;
-        replayState = REPLAY_OFF;
-        ResetFramePacing();
-        StartMainLoop();
+        StartLoopFresh();
         for (int i = 0; i < 2000 && gameWorld.scene == StartupLoadingScene; i++) ASSERT_TRUE(RunMainLoopFrame());
         ASSERT_NE(gameWorld.scene, StartupLoadingScene);
         StartPlay(1);

@@ -22,13 +22,7 @@ class StartupLoadingTest : public PlaceholderTreeTest {
 protected:
     void SetUp() override {
         PlaceholderTreeTest::SetUp();
-        quitRequested = 0;
-        paused = 0;
-        replayState = REPLAY_OFF;
-        LoadStep = 0;
-        SoundsLoaded = 0;
-        ResetFramePacing();
-        StartMainLoop();
+        StartLoopFresh();
     }
     void TearDown() override {
         ResetWorld();

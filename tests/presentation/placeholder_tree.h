@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "core/main_loop.h"
+#include "core/run_state.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
+#include "presentation/asset_loader.h"
 #include "presentation/placeholder_assets.h"
 
 // A fresh folder under /tmp; empty when none could be made.
@@ -42,6 +45,16 @@ protected:
         ShutdownKit();
         plat::test::Reset();
         std::filesystem::current_path(oldCwd_);
+    }
+    // The real loop from its start-up loading scene, as a fresh process begins it.
+    static void StartLoopFresh() {
+        quitRequested = 0;
+        paused = 0;
+        replayState = REPLAY_OFF;
+        LoadStep = 0;
+        SoundsLoaded = 0;
+        ResetFramePacing();
+        StartMainLoop();
     }
     static std::string& TreeRoot() {
         static std::string root;
