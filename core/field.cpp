@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/mover.h"
 #include "core/run_state.h"
 #include "core/world.h"
 #include "platform/random.h"
-#include "presentation/common_assets.h"
 
 int32_t fieldLeft = 170, fieldRight = 550, fieldTop = 0, fieldBottom = 480;
 int32_t shakeX = 0, shakeY = 0;

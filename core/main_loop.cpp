@@ -3,25 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include "core/common_assets.h"
 #include "core/config_file.h"
 #include "core/field.h"
+#include "core/hooks.h"
 #include "core/input.h"
+#include "core/number_text.h"
 #include "core/play_data.h"
 #include "core/run_state.h"
-#include "core/stand_ins.h"
 #include "core/world_draw.h"
 #include "core/world_update.h"
-#include "enemies/spawning.h"
-#include "frontend/name_entry.h"
-#include "frontend/pause_menu.h"
-#include "frontend/shop_table.h"
-#include "frontend/title_menu.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
-#include "presentation/loading_screens.h"
-#include "presentation/number_text.h"
 
 uint8_t quitRequested = 0;
 uint8_t paused = 0;
@@ -90,23 +84,23 @@ void InitGame() {
     GameWorld& w = gameWorld;
     w.stageContext.Reset();
     ResetWorld();
-    w.playerShip.Init(w.playerShip.shipType);
+    gameHooks.initShip(&w.playerShip, w.playerShip.shipType);
     ResetRun();
     ResetFieldState();
     w.AD_COUNTER = 0;
     w.stageContext.STAGE_COUNTER = 0;
     w.scene = MenuWorldFrame;
-    w.stageController = TitleStageController;
+    w.stageController = gameHooks.titleStageController;
     SetDefaultButtons();
     LoadConfig();
-    BuildShopTable();
+    gameHooks.buildShopTable();
 }
 
 void StartMainLoop() {
     quitRequested = 0;
     InitGame();
     padPresent = GetPadCount() != 0;
-    gameWorld.scene = StartupLoadingScene;
+    gameWorld.scene = gameHooks.startupLoadingScene;
 }
 
 bool RunMainLoopFrame() {
@@ -174,7 +168,8 @@ void GameplayFrame(GameWorld* world) {
     UpdateInput();
     DrawWorld(world);
     if (!paused) {
-        if ((inputBits & config.pauseButton) != 0 && w.inputLockFrames == 0) OpenPauseMenu();
+        if ((inputBits & config.pauseButton) != 0 && w.inputLockFrames == 0)
+            gameHooks.openPauseMenu();
 
         int steps = 1;
         if (replayState == REPLAY_PLAYING) {
@@ -224,7 +219,7 @@ void GameOverScene(GameWorld* world) {
     GameWorld& w = *world;
     constexpr int GAME_OVER_TRACK = 17;
     w.sceneCounter++;
-    if (w.sceneCounter == 30) w.PlayBgm(GAME_OVER_TRACK);
+    if (w.sceneCounter == 30) gameHooks.playBgm(GAME_OVER_TRACK);
 
     int a = 255;
     if (w.sceneCounter < 256) {
@@ -236,13 +231,13 @@ void GameOverScene(GameWorld* world) {
         if (a <= 0) {
             StopMusicTrack();
             if (stageSelectStage > 0) {
-                QuitToTitle();
+                gameHooks.quitToTitle();
             } else if (replayState == REPLAY_PLAYING) {
-                QuitToTitle();
+                gameHooks.quitToTitle();
                 replayState = REPLAY_OFF;
             } else {
                 w.scene = MenuWorldFrame;
-                BeginNameEntry();
+                gameHooks.beginNameEntry();
                 w.sceneCounter = 0;
             }
             return;
@@ -260,7 +255,7 @@ void GameOverScene(GameWorld* world) {
 
 void FadeInScene(GameWorld* world) {
     GameWorld& w = *world;
-    DrawGameHud();
+    gameHooks.drawGameHud();
     const int a = 255 - 4 * w.stageContext.STAGE_COUNTER;
     SetBlendMode(BLEND_ADD_LIGHT, a);
     DrawRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, MakeColor(255, 255, 255), 1);

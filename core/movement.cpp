@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/field.h"
+#include "core/hooks.h"
 #include "core/mover.h"
 #include "core/run_state.h"
 #include "core/stand_ins.h"
 #include "core/world.h"
-#include "presentation/common_assets.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void AimAt(CMover* object, const CMover* target, double speed) {
 }
 
 void AimAtShip(CMover* object, double speed) {
-    if (gameWorld.playerShip.processRoutine == ShipRespawnWait) return;
+    if (gameWorld.playerShip.processRoutine == gameHooks.shipRespawnWait) return;
     AimAt(object, Ship(), speed);
 }
 
@@ -161,12 +162,12 @@ int32_t MirrorDirection32(int32_t index) { return MirrorDirection(index, 32); }
 namespace {
 
 void BlowUp(CMover* object) {
-    SpawnExplosion(object->x, object->y, object->vx, object->vy, 1, 2, 17, blast01);
-    SpawnEffect(object->x, object->y, redRing, 3, 17, 0.8, EffectGrowFade);
+    gameHooks.spawnExplosion(object->x, object->y, object->vx, object->vy, 1, 2, 17, blast01);
+    gameHooks.spawnEffect(object->x, object->y, redRing, 3, 17, 0.8, gameHooks.effectGrowFade);
     if (object->images == tank01_base)
-        ScatterParticles(object->x, object->y, 6, 1, 1, 1, hahen_green, 0, 6);
+        gameHooks.scatterParticles(object->x, object->y, 6, 1, 1, 1, hahen_green, 0, 6);
     else
-        ScatterParticles(object->x, object->y, 6, 1, 1, 1, hahen_silver, 0, 8);
+        gameHooks.scatterParticles(object->x, object->y, 6, 1, 1, 1, hahen_silver, 0, 8);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <cmath>
 #include "core/angles.h"
 #include "core/field.h"
+#include "core/hooks.h"
 #include "core/run_state.h"
 #include "core/score.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "platform/graphics.h"
 
@@ -214,8 +214,8 @@ void CMover::VanishAfterAnimation() {
 void CMover::KillRewarded(bool vanish) {
     AwardKillScore(this);
     enemiesDestroyed++;
-    DropDestructionItems(this, 0, 0);
-    AwardDestruction(this);
+    gameHooks.dropDestructionItems(this, 0, 0);
+    gameHooks.awardDestruction(this);
     if (vanish) Vanish();
 }
 

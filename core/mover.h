@@ -1,6 +1,8 @@
 // The pooled object record and its five derived classes. Every object of
 // the game lives in a fixed pool slot; its behaviour is carried by routine
-// fields, swapped to move it into its next phase.
+// fields, swapped to move it into its next phase. The members of the shot,
+// bullet and option classes are defined by the player and enemy libraries;
+// core reaches them only through gameHooks.
 #pragma once
 #include <cstdint>
 #include <list>

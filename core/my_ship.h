@@ -1,5 +1,7 @@
 // The player ship's record. It lives inside the world record and is never
-// allocated; its routine fields carry its states.
+// allocated; its routine fields carry its states. Its members and routines
+// are the player library's, except Update; core reaches them only through
+// gameHooks.
 #pragma once
 #include <cstdint>
 #include "core/mover.h"
@@ -21,8 +23,11 @@ struct SpeedPair {
 
 class CMyShip : public CMover {
 public:
-    // Moves inside the walls, banks, shifts the trail and decays the multiplier.
+    // Moves inside the walls, banks, shifts the trail and decays the multiplier:
+    // runs UpdateStep (through gameHooks.updateShip, as the player library
+    // holds the step and core the ship's virtual table).
     void Update() override;
+    void UpdateStep();
     void Init(int32_t type);
     void ResetForStage();
     // Speed, fire routine, lock and break actions from this step's input word.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/config_file.h"
+#include "core/hooks.h"
 #include "core/input.h"
 #include "core/run_state.h"
 #include "core/saved_record.h"
@@ -73,7 +74,7 @@ bool StartReplayPlayback(int slot) {
     cancelMask = record.buttons[REPLAY_CANCEL];
     pauseMask = record.buttons[REPLAY_PAUSE];
     gameMode = record.stageScores.mode;
-    gameWorld.playerShip.Init(record.score.shipType);
+    gameHooks.initShip(&gameWorld.playerShip, record.score.shipType);
     stageSelectStage = 0;
     stageSelectBoss = 0;
     stageStartPoint = 0;

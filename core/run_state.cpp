@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "core/common_assets.h"
 #include "core/field.h"
+#include "core/hooks.h"
 #include "core/play_data.h"
 #include "core/score.h"
 #include "core/world.h"
-#include "presentation/common_assets.h"
 
 int32_t gameMode = MODE_SIMPLE;
 int32_t currentStage = 0;
@@ -110,13 +111,13 @@ void ResetRunForStageSelect() {
     CMyShip& ship = gameWorld.playerShip;
     ResetScores();
     lives = STAGE_SELECT_LIVES;
-    ship.Init(ship.shipType);
+    gameHooks.initShip(&ship, ship.shipType);
     enemiesDestroyed = BLUE_STAR = RED_STAR = 0;
     if (!(stageSelectStage == 1 && stageSelectBoss == 0)) {
         ship.optionCount = STAGE_SELECT_OPTIONS;
-        for (int32_t i = 0; i < 10; i++) ship.options[i].Init(i);
-        ship.PowerUp();
-        ship.PowerUp();
+        for (int32_t i = 0; i < 10; i++) gameHooks.initOption(&ship.options[i], i);
+        gameHooks.powerUpShip(&ship);
+        gameHooks.powerUpShip(&ship);
     }
     // Stages outside 1..5 (or a boss flag outside 0..1) would index past the table.
     const int32_t start = std::clamp(2 * stageSelectStage - 2 + stageSelectBoss, 0, 9);
@@ -131,7 +132,7 @@ void ResetRunForStageSelect() {
         ship.breakGauge = GAUGE_FULL;
         ship.overflowGauge += gauge - GAUGE_FULL;
     }
-    ship.AddBreakGauge(1.0);
+    gameHooks.addBreakGauge(&ship, 1.0);
 }
 
 void ResetStageCounters() {

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/common_assets.h"
 #include "core/config_file.h"
+#include "core/hooks.h"
 #include "core/mover.h"
 #include "core/my_ship.h"
+#include "core/number_text.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
-#include "presentation/number_text.h"
 
 ScoreEntry runScore;
 ScoreEntry newRankEntry;
@@ -61,7 +61,7 @@ void AwardExtend() {
         PlaySe(ExtendVoice());
         PlaySe(ExtendVoice());
         const CMyShip& ship = gameWorld.playerShip;
-        ShowPickupCaption(ship.x, ship.y, directFont, 1);
+        gameHooks.showPickupCaption(ship.x, ship.y, directFont, 1);
     }
     nextExtendIndex++;
 }
@@ -155,13 +155,13 @@ void AddStars(int32_t n) {
     CMyShip& ship = gameWorld.playerShip;
     if (gameMode == MODE_SIMPLE) {
         if (starTotal < 1000) {
-            if (Reaches(n, 1000)) ship.PowerUp();
+            if (Reaches(n, 1000)) gameHooks.powerUpShip(&ship);
         } else if (Reaches(n, 3000)) {
-            ship.PowerUp();
+            gameHooks.powerUpShip(&ship);
         }
     } else {
-        if (Reaches(n, 1000)) ship.PowerUp();
-        if (Reaches(n, 5000)) ship.PowerUp();
+        if (Reaches(n, 1000)) gameHooks.powerUpShip(&ship);
+        if (Reaches(n, 5000)) gameHooks.powerUpShip(&ship);
     }
     BLUE_STAR += n;
     starTotal += n;

@@ -1,11 +1,11 @@
 #include "core/sound_shortcuts.h"
 
+#include "core/common_assets.h"
 #include "core/config_file.h"
 #include "core/field.h"
 #include "core/run_state.h"
 #include "core/world.h"
 #include "platform/audio.h"
-#include "presentation/common_assets.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "core/world_draw.h"
 
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/config_file.h"
 #include "core/field.h"
-#include "core/stand_ins.h"
+#include "core/hooks.h"
+#include "core/number_text.h"
 #include "core/world_update.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
-#include "presentation/number_text.h"
 
 int32_t enemyBulletCount = 0;
 
@@ -165,7 +165,7 @@ void DrawWorld(GameWorld* world) {
     if (itemLayer != 0 && (InBossFight(w) || itemLayer == 2)) DrawPool(w.stars);
 
     CMyShip& ship = w.playerShip;
-    if (ship.processRoutine != ShipRespawnWait) DrawLockSight(&ship);
+    if (ship.processRoutine != gameHooks.shipRespawnWait) gameHooks.drawLockSight(&ship);
 
     DrawShotPool(w.playerShots);
     if (ship.lasersInFlight > 0) DrawShotPool(w.lockLasers);
@@ -200,7 +200,7 @@ void DrawWorld(GameWorld* world) {
     DrawPool(w.pauseMenu);
 
     SetDrawClip(0, shakeY, SCREEN_WIDTH, SCREEN_HEIGHT);
-    DrawGameHud();
+    gameHooks.drawGameHud();
 
     FilterBilinear();
     DrawPool(w.overlayScreen);

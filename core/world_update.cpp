@@ -1,12 +1,11 @@
 #include "core/world_update.h"
 
 #include "core/angles.h"
+#include "core/common_assets.h"
+#include "core/hooks.h"
 #include "core/input.h"
 #include "core/replay.h"
 #include "core/run_state.h"
-#include "core/stand_ins.h"
-#include "frontend/stage_clear.h"
-#include "presentation/common_assets.h"
 
 double loadMeters[2] = {0, 0};
 uint8_t softSlow = 0;
@@ -17,18 +16,18 @@ constexpr double SOFT_SLOW_BULLET_LOAD = 500;
 
 CMyShip& Ship() { return gameWorld.playerShip; }
 
-bool ShipWaitsToRespawn() { return Ship().processRoutine == ShipRespawnWait; }
+bool ShipWaitsToRespawn() { return Ship().processRoutine == gameHooks.shipRespawnWait; }
 
 void TestShots(CMover* enemy) {
     for (CMyShot& shot : gameWorld.playerShots)
-        if (shot.IsActive() && HitBoxes(enemy, &shot)) shot.HitEnemy(enemy);
+        if (shot.IsActive() && HitBoxes(enemy, &shot)) gameHooks.shotHitEnemy(&shot, enemy);
 }
 
 // A lock laser hits only its own target.
 void TestLockLasers(CMover* enemy) {
     for (CMyShot& laser : gameWorld.lockLasers)
         if (laser.IsActive() && laser.target == enemy && HitBoxes(enemy, &laser))
-            laser.HitEnemy(enemy);
+            gameHooks.shotHitEnemy(&laser, enemy);
 }
 
 // Tests follow the update without looking at active again: an enemy that
@@ -67,7 +66,7 @@ void UpdateBullets(CEnemyBullet (&pool)[N], bool loadOnEvenAgesOnly) {
         bullet.update(&bullet);
         const bool evenAge = bullet.age % 2 == 0;
         if (evenAge && PointInBox(&bullet, &Ship())) {
-            if (!ShipWaitsToRespawn()) bullet.Cancel(&Ship(), 0);
+            if (!ShipWaitsToRespawn()) gameHooks.cancelBullet(&bullet, &Ship(), 0);
             Ship().hitRoutine(&Ship());
         }
         if (evenAge || !loadOnEvenAgesOnly) loadMeters[1] += 1;
@@ -177,7 +176,7 @@ void UpdateWorld(GameWorld* world) {
 
     UpdatePool(w.topEffects);
     // A stage clear that found screenObjects full tries again every step.
-    RetryPendingStageClear();
+    gameHooks.retryPendingStageClear();
     UpdatePool(w.screenObjects);
     UpdatePool(w.pauseMenu);
     UpdatePool(w.overlayScreen);

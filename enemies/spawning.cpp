@@ -1,14 +1,12 @@
 #include "enemies/spawning.h"
 
 #include "core/field.h"
+#include "core/hooks.h"
 #include "core/main_loop.h"
 #include "core/run_state.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "enemies/kind_stand_ins.h"
-#include "frontend/title_menu.h"
 #include "platform/audio.h"
-#include "stages/stage_sections.h"
 
 namespace {
 
@@ -77,14 +75,8 @@ bool RowReached(int32_t mapRow, int32_t margin, double* screenY) {
 }
 
 StageController FirstSectionOf(int32_t stage) {
-    switch (stage) {
-    case 1: return Stage1IntroController;
-    case 2: return Stage2StartController;
-    case 3: return Stage3StartController;
-    case 4: return Stage4StartController;
-    case 5: return Stage5StartController;
-    default: return FallbackStageController;
-    }
+    if (stage >= 1 && stage <= 5) return gameHooks.stageStartControllers[stage - 1];
+    return gameHooks.fallbackStageController;
 }
 
 }  // namespace
@@ -227,6 +219,6 @@ void QuitToTitle() {
     world.AD_COUNTER = 0;
     world.stageContext.STAGE_COUNTER = 0;
     world.scene = MenuWorldFrame;
-    world.stageController = TitleStageController;
+    world.stageController = gameHooks.titleStageController;
     paused = 0;
 }

@@ -2,22 +2,22 @@
 
 #include <algorithm>
 #include <iterator>
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/input.h"
 #include "core/main_loop.h"
+#include "core/number_text.h"
 #include "core/play_data.h"
 #include "core/replay.h"
 #include "core/run_state.h"
 #include "core/score.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "frontend/menu_widgets.h"
 #include "frontend/name_entry.h"
+#include "frontend/stand_ins.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
-#include "presentation/number_text.h"
 
 namespace {
 constexpr int32_t INPUT_WAIT_LAST_AGE = 41;

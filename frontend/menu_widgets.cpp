@@ -3,10 +3,10 @@
 #include "core/field.h"
 #include "core/input.h"
 #include "core/mover.h"
+#include "core/number_text.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "platform/graphics.h"
-#include "presentation/number_text.h"
+#include "presentation/stand_ins.h"
 
 namespace {
 constexpr int32_t BAR_SHOWN_AGE = 128;

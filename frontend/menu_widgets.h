@@ -4,8 +4,8 @@
 // routines carry it: vy is its row, vx its column or page.
 #pragma once
 #include <cstdint>
+#include "core/common_assets.h"
 #include "platform/types.h"
-#include "presentation/common_assets.h"
 
 class CMover;
 

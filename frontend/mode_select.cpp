@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/input.h"
 #include "core/main_loop.h"
@@ -10,7 +11,6 @@
 #include "core/ranking_files.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "frontend/menu_widgets.h"
@@ -18,7 +18,6 @@
 #include "frontend/stage_clear.h"
 #include "frontend/title_menu.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
 #include "presentation/loading_screens.h"
 
 namespace {

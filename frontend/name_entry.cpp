@@ -5,16 +5,17 @@
 #include <cstring>
 #include <iterator>
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/movement.h"
+#include "core/number_text.h"
 #include "core/play_data.h"
 #include "core/ranking_files.h"
 #include "core/run_state.h"
 #include "core/score.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "enemies/kind_stand_ins.h"
 #include "enemies/spawning.h"
@@ -24,8 +25,8 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "presentation/common_assets.h"
-#include "presentation/number_text.h"
+#include "presentation/stand_ins.h"
+#include "stages/stage_sections.h"
 
 namespace {
 constexpr int32_t TANK01_CYCLE = 90, TANK02_CYCLE = 260;

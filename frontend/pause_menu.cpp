@@ -1,9 +1,11 @@
 #include "frontend/pause_menu.h"
 
 #include <algorithm>
+#include "core/common_assets.h"
 #include "core/config_file.h"
 #include "core/input.h"
 #include "core/main_loop.h"
+#include "core/number_text.h"
 #include "core/play_data.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
@@ -13,9 +15,7 @@
 #include "frontend/stage_clear.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
 #include "presentation/loading_screens.h"
-#include "presentation/number_text.h"
 
 namespace {
 constexpr int32_t INPUT_WAIT_LAST_AGE = 26;

@@ -1,21 +1,22 @@
 #include "frontend/stage_clear.h"
 
 #include <algorithm>
+#include "core/common_assets.h"
 #include "core/input.h"
 #include "core/main_loop.h"
+#include "core/number_text.h"
 #include "core/play_data.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "enemies/spawning.h"
 #include "frontend/continue_screen.h"
 #include "frontend/menu_widgets.h"
+#include "frontend/stand_ins.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
 #include "presentation/loading_screens.h"
-#include "presentation/number_text.h"
+#include "presentation/stand_ins.h"
 
 namespace {
 constexpr int32_t WAIT_FRAMES = 40;

@@ -1,15 +1,16 @@
 #include <algorithm>
 #include "core/angles.h"
+#include "core/common_assets.h"
+#include "core/hooks.h"
 #include "core/my_ship.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "core/world_draw.h"
-#include "frontend/continue_screen.h"
 #include "platform/graphics.h"
 #include "player/shots.h"
-#include "presentation/common_assets.h"
+#include "player/stand_ins.h"
+#include "presentation/stand_ins.h"
 
 int32_t gaugePanelFade = 0;
 
@@ -206,7 +207,7 @@ void ShipRespawnWait(CMyShip* ship) {
     // Without lives the continue screen is asked for every step until it is
     // open; once a continue gives lives back, the next step brings the ship in.
     if (lives < 0) {
-        OpenContinueScreen(0);
+        gameHooks.openContinueScreen(0);
         return;
     }
     ship->drawRoutine = DrawShipAura;

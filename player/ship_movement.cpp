@@ -1,12 +1,13 @@
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/input.h"
 #include "core/my_ship.h"
 #include "core/run_state.h"
 #include "core/score.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "player/shots.h"
-#include "presentation/common_assets.h"
+#include "player/stand_ins.h"
+#include "presentation/stand_ins.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void CMyShip::ReadMoveKeys() {
     }
 }
 
-void CMyShip::Update() {
+void CMyShip::UpdateStep() {
     bankCounterX = CountBank(bankCounterX, vx);
     bankCounterY = CountBank(bankCounterY, vy);
 

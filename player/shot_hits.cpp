@@ -1,13 +1,14 @@
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/mover.h"
 #include "core/run_state.h"
 #include "core/score.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "platform/random.h"
 #include "player/shots.h"
-#include "presentation/common_assets.h"
+#include "player/stand_ins.h"
+#include "presentation/stand_ins.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include "core/angles.h"
+#include "core/common_assets.h"
+#include "core/hooks.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
+#include "presentation/stand_ins.h"
 
 namespace {
 
@@ -146,14 +147,14 @@ int32_t ShipFlashVariant(const CMyShip* ship) {
 }
 
 void FlashAt(CMyShip* ship, double dx, double dy, double scale, int32_t variant) {
-    SpawnShipMuzzleFlash(ship->x + dx, ship->y + dy, 270, scale, variant, ship);
+    gameHooks.spawnShipMuzzleFlash(ship->x + dx, ship->y + dy, 270, scale, variant, ship);
 }
 
 void FireOption(COption* option, double muzzleX, double muzzleY, double flashScale, double speed) {
     const CMyShip& ship = Ship();
     const int32_t variant =
         ship.breakState == DOUBLE_BREAK_MODE ? 2 : ship.shipType == 1 ? 1 : 0;
-    SpawnOptionMuzzleFlash(muzzleX, muzzleY, option->angle, flashScale, variant, option);
+    gameHooks.spawnOptionMuzzleFlash(muzzleX, muzzleY, option->angle, flashScale, variant, option);
     SpawnOptionShot(muzzleX, muzzleY, option->angle, speed);
 }
 

@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "core/asset_loader.h"
+#include "core/common_assets.h"
 #include "core/field.h"
+#include "core/hooks.h"
 #include "core/main_loop.h"
 #include "core/movement.h"
+#include "core/number_text.h"
 #include "core/run_state.h"
 #include "core/world_draw.h"
-#include "enemies/spawning.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "presentation/asset_loader.h"
-#include "presentation/common_assets.h"
-#include "presentation/number_text.h"
-#include "stages/stage_sections.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ bool LoaderPresent(const CMover* chip) {
 
 void FinishStageLoad(CMover* loader, int32_t stage) {
     loader->Vanish();
-    StartStage(stage, stageStartPoint);
+    gameHooks.startStage(stage, stageStartPoint);
 }
 
 void ReleaseResidentStage() {
@@ -102,11 +101,11 @@ void BeginStageLoad() {
     loader->fade = 0;
     loader->draw = DoNothing;
 
-    w.stageController = IdleStageController;
+    w.stageController = gameHooks.idleStageController;
     w.stageContext.Reset();
     CMyShip& ship = w.playerShip;
-    ship.processRoutine = FreezeShip;
-    ship.drawRoutine = FreezeShip;
+    ship.processRoutine = gameHooks.freezeShip;
+    ship.drawRoutine = gameHooks.freezeShip;
     for (int32_t i = 0; i < ship.optionCount; i++) ship.options[i].draw = DoNothing;
 }
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
+#include "core/asset_loader.h"
 #include "platform/font_lookup.h"
 #include "platform/text_raster.h"
-#include "presentation/asset_loader.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 // section (frame-keyed) up to the boss area, and the boss fight.
 #include <algorithm>
 
+#include "core/common_assets.h"
 #include "core/field.h"
+#include "core/hooks.h"
 #include "core/play_data.h"
 #include "core/replay.h"
 #include "core/run_state.h"
@@ -10,7 +12,8 @@
 #include "core/stand_ins.h"
 #include "enemies/kind_stand_ins.h"
 #include "platform/random.h"
-#include "presentation/common_assets.h"
+#include "player/stand_ins.h"
+#include "presentation/stand_ins.h"
 #include "stages/stage1_objects.h"
 #include "stages/stage_sections.h"
 
@@ -145,9 +148,9 @@ void Stage1IntroController(StageContext* stage) {
     }
     if (f == 10) {
         if (replayState == REPLAY_PLAYING) {
-            if (playbackRecord->takeoffSkipped == 1) SpawnIntroSkipPrompt();
+            if (playbackRecord->takeoffSkipped == 1) gameHooks.spawnIntroSkipPrompt();
         } else if (playData.shopFlags[SHOP_ROW_TAKEOFF_SKIP] == 1) {
-            SpawnIntroSkipPrompt();
+            gameHooks.spawnIntroSkipPrompt();
             takeoffSkipped = 1;
         } else {
             takeoffSkipped = 0;

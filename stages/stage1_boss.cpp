@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/movement.h"
 #include "core/play_data.h"
@@ -13,11 +14,14 @@
 #include "core/stand_ins.h"
 #include "core/world.h"
 #include "core/world_draw.h"
+#include "enemies/stand_ins.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "presentation/common_assets.h"
+#include "player/stand_ins.h"
+#include "presentation/stand_ins.h"
 #include "stages/stage1_objects.h"
+#include "stages/stand_ins.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The take-off carrier: it surfaces out of the spray, opens, extends its
 // catapult, launches the picture of the ship and drops away behind.
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/sound_shortcuts.h"
 #include "core/stand_ins.h"
 #include "core/world.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
+#include "presentation/stand_ins.h"
 #include "stages/stage1_objects.h"
 
 namespace {

@@ -1,12 +1,14 @@
 // Stage 2's sections, keyed on the scroll: the first half up to the
 // mid-boss, the mid-boss fight on a backward and pulsing scroll, the second
 // half with its dive, and the boss fight on a backward scroll.
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
 #include "core/stand_ins.h"
-#include "presentation/common_assets.h"
+#include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
+#include "stages/stand_ins.h"
 
 namespace {
 

@@ -2,14 +2,17 @@
 // sideways drift around the mid-boss, the vertical latter half and the boss.
 // STAGE_COUNTER runs on from the stage start through all four.
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/run_state.h"
 #include "core/stand_ins.h"
 #include "enemies/kind_stand_ins.h"
 #include "enemies/spawning.h"
+#include "enemies/stand_ins.h"
 #include "platform/audio.h"
-#include "presentation/common_assets.h"
+#include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
+#include "stages/stand_ins.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "stages/stage_sections.h"
 
 #include "core/run_state.h"
-#include "core/stand_ins.h"
+#include "enemies/stand_ins.h"
+#include "presentation/stand_ins.h"
 
 namespace {
 BossSpawnAttempt dueBossSpawn = nullptr;

@@ -10,13 +10,12 @@
 #include "archive_fixture.h"
 #include "core/entry.h"
 #include "core/main_loop.h"
-#include "core/stand_ins.h"
 #include "frontend/title_menu.h"
 #include "core/world.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
-#include "presentation/asset_loader.h"
+#include "core/asset_loader.h"
 #include "presentation/placeholder_assets.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/run_state.h"
 #include "core/world.h"
 #include "core/world_update.h"
-#include "presentation/asset_loader.h"
+#include "core/asset_loader.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
 #include "platform/files_temp_folder.h"

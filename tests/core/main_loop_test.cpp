@@ -5,7 +5,6 @@
 #include <cstring>
 #include "core/field.h"
 #include "core/input.h"
-#include "core/stand_ins.h"
 #include "frontend/title_menu.h"
 #include "platform/random.h"
 #include "presentation/loading_screens.h"

@@ -9,7 +9,7 @@
 #include "core/run_state.h"
 #include "core/stand_ins.h"
 #include "core/world.h"
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 
 namespace {
 

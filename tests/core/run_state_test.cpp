@@ -6,7 +6,7 @@
 #include "core/run_state.h"
 #include "core/score.h"
 #include "core/world.h"
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/config_file.h"
 #include "core/score.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 #include "headless_game.h"
 
 namespace {

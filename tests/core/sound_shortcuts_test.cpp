@@ -13,7 +13,7 @@
 #include "headless_game.h"
 #include "platform/audio.h"
 #include "platform/audio_fixtures.h"
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include <vector>
 #include "core/field.h"
 #include "core/run_state.h"
-#include "core/stand_ins.h"
 #include "core/world.h"
 #include "core/world_update.h"
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 
 namespace {
 

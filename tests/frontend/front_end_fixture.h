@@ -7,7 +7,7 @@
 #include "core/input.h"
 #include "core/my_ship.h"
 #include "frontend/title_menu.h"
-#include "presentation/asset_loader.h"
+#include "core/asset_loader.h"
 
 class FrontEndTest : public GameFolderTest {
 public:

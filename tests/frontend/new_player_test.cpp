@@ -15,12 +15,11 @@
 #include "core/play_data.h"
 #include "core/run_state.h"
 #include "core/score.h"
-#include "core/stand_ins.h"
 #include "frontend/continue_screen.h"
 #include "frontend/mode_select.h"
 #include "frontend/name_entry.h"
 #include "frontend/title_menu.h"
-#include "presentation/asset_loader.h"
+#include "core/asset_loader.h"
 #include "presentation/placeholder_tree.h"
 
 namespace {

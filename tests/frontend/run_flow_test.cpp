@@ -8,13 +8,13 @@
 #include "core/my_ship.h"
 #include "core/ranking_files.h"
 #include "core/score.h"
-#include "core/stand_ins.h"
 #include "frontend/continue_screen.h"
 #include "frontend/mode_select.h"
 #include "frontend/name_entry.h"
 #include "frontend/pause_menu.h"
 #include "frontend/stage_clear.h"
 #include "presentation/loading_screens.h"
+#include "stages/stage_sections.h"
 #include "front_end_fixture.h"
 
 namespace {

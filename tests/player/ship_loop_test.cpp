@@ -13,7 +13,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/testing.h"
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 #include "presentation/loading_screens.h"
 #include "presentation/placeholder_tree.h"
 

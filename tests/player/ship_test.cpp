@@ -1,9 +1,9 @@
 // The ship's record, states and movement, one logic step at a time.
 #include <gtest/gtest.h>
 
-#include "core/stand_ins.h"
+#include "player/stand_ins.h"
 #include "player/shots.h"
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 #include "ship_fixture.h"
 
 namespace {

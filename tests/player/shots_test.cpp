@@ -5,7 +5,7 @@
 #include <vector>
 #include "core/angles.h"
 #include "player/shots.h"
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 #include "ship_fixture.h"
 
 namespace {

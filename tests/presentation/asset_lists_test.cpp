@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "presentation/asset_loader.h"
-#include "presentation/common_assets.h"
+#include "core/asset_loader.h"
+#include "core/common_assets.h"
 
 namespace {
 

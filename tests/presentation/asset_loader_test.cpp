@@ -6,8 +6,8 @@
 #include "core/world.h"
 #include "placeholder_tree.h"
 #include "platform/audio.h"
-#include "presentation/asset_loader.h"
-#include "presentation/common_assets.h"
+#include "core/asset_loader.h"
+#include "core/common_assets.h"
 
 namespace {
 

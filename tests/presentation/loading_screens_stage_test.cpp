@@ -9,7 +9,7 @@
 #include "core/my_ship.h"
 #include "stages/stage_sections.h"
 #include "core/world_draw.h"
-#include "presentation/asset_loader.h"
+#include "core/asset_loader.h"
 #include "presentation/loading_screens.h"
 
 namespace {

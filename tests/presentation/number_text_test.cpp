@@ -11,8 +11,8 @@
 #include "placeholder_tree.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
-#include "presentation/common_assets.h"
-#include "presentation/number_text.h"
+#include "core/common_assets.h"
+#include "core/number_text.h"
 
 namespace {
 

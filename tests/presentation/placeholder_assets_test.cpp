@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "placeholder_tree.h"
-#include "presentation/asset_loader.h"
+#include "core/asset_loader.h"
 
 namespace {
 

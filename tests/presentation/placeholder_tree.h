@@ -10,7 +10,7 @@
 #include "core/run_state.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
-#include "presentation/asset_loader.h"
+#include "core/asset_loader.h"
 #include "presentation/placeholder_assets.h"
 
 // A fresh folder under /tmp; empty when none could be made.

@@ -8,7 +8,6 @@
 #include "core/play_data.h"
 #include "core/replay.h"
 #include "core/score.h"
-#include "core/stand_ins.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/mode_select.h"
 #include "frontend/stage_clear.h"

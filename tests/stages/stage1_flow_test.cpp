@@ -5,6 +5,7 @@
 #include "core/play_data.h"
 #include "core/replay.h"
 #include "platform/random.h"
+#include "player/stand_ins.h"
 #include "stage_run.h"
 #include "stages/stage1_objects.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/headless_game.h"
-#include "core/stand_ins.h"
+#include "presentation/stand_ins.h"
 #include "enemies/spawning.h"
 #include "stages/stage_sections.h"
 

@@ -1,13 +1,13 @@
 // Number and text drawing from image fonts.
-#include "presentation/number_text.h"
+#include "core/number_text.h"
 
 #include <cmath>
 #include <cstring>
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/field.h"
 #include "core/world.h"
 #include "platform/graphics.h"
-#include "presentation/common_assets.h"
 
 namespace {
 

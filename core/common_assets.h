@@ -3,8 +3,8 @@
 // stages share, and every sound effect. Loaded once at start-up, in three
 // lists; only the sounds are released and reloaded (effect volume changes).
 #pragma once
+#include "core/asset_loader.h"
 #include "platform/types.h"
-#include "presentation/asset_loader.h"
 
 // Image tables, one element per frame, named after the file name; with its
 // folder in front (folder_file) where another listed image has the same file

@@ -1,5 +1,5 @@
 // Tables and load lists of the common asset set.
-#include "presentation/common_assets.h"
+#include "core/common_assets.h"
 
 #include <iterator>
 

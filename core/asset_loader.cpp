@@ -1,17 +1,17 @@
 // The incremental loader: each step walks every list of a set from the top,
 // giving each entry the running index, and loads the one entry whose index
 // is LoadStep. Colour-key entries run in every step.
-#include "presentation/asset_loader.h"
+#include "core/asset_loader.h"
 
 #include <cstdio>
 #include <iterator>
+#include "core/common_assets.h"
 #include "core/config_file.h"
 #include "core/field.h"
 #include "core/world.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
-#include "presentation/common_assets.h"
 
 int LoadStep = 0;
 int LoadIndex = 0;

@@ -1,3 +1,0 @@
-#include "core/entry.h"
-
-int main() { return WinMain(); }

@@ -1,0 +1,25 @@
+// Routines of the enemies and their bullets whose real versions are still
+// being built (the spawners of enemy kinds are in kind_stand_ins.h). Each
+// has the smallest body that lets the loop run; the real one replaces it
+// here (list kept in the README's developer notes).
+#pragma once
+#include <cstdint>
+#include "core/mover.h"
+#include "core/my_ship.h"
+
+// Muzzle flashes of the ship's guns and options.
+void SpawnShipMuzzleFlash(double x, double y, int32_t degrees, double scale, int32_t variant,
+                          CMyShip* ship);
+void SpawnOptionMuzzleFlash(double x, double y, double radians, double scale, int32_t variant,
+                            COption* option);
+
+// Bullet cancelling and enemy support of the boss fights.
+CMover* AttachHitPart(CMover* owner, int32_t dx, int32_t dy, int32_t lockLimit, uint8_t airPool,
+                      uint8_t noScroll);
+void SpawnBossHpGauge(CMover* owner);
+void CancelBullets(CMover* source, int32_t frames, uint8_t homing, int32_t level);
+CMover* AttachMapPiece(CMover* parent, double dx, double dy, ImageHandle* images, int32_t frame,
+                       int32_t layer);
+CMover* SpawnZakoFly03(double x, double y, double vx, double vy);
+CMover* SpawnMiddleEnemy06(double x, double y, double vx, double vy);
+CMover* SpawnTankCarrier(double x, double y, double vx, double vy);

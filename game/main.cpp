@@ -1,0 +1,7 @@
+#include "core/entry.h"
+#include "game/wiring.h"
+
+int main() {
+    InstallGameHooks();
+    return WinMain();
+}

@@ -1,0 +1,23 @@
+// Routines of the stages whose real versions are still being built. Each
+// has the smallest body that lets the loop run; the real one replaces it
+// here (list kept in the README's developer notes).
+#pragma once
+#include <cstdint>
+#include "core/mover.h"
+#include "core/world.h"
+
+// First sections of stages 4 and 5.
+void Stage4StartController(StageContext* stage);
+void Stage5StartController(StageContext* stage);
+
+// Guns and parts of the stage 1 boss, mid-bosses and bosses of stages 2
+// and 3, and the stage 3 walker path.
+void SpawnStage1BossSubCannon(CMover* body, int32_t dx, int32_t dy);
+void SpawnStage1BossMainCannon(CMover* body);
+void AttachStage1BossLeftPart(CMover* body, int32_t dx, int32_t dy);
+void AttachStage1BossRightPart(CMover* body, int32_t dx, int32_t dy);
+void SpawnStage2MidBoss(double x, double y);
+void SpawnStage2Boss(double x, double y);
+void SpawnStage3MidBoss(double x, double y);
+void SpawnStage3Boss(double x, double y);
+void Stage3PathSideDrift(CMover* walker);
