@@ -14,6 +14,8 @@ namespace {
 // the bound only keeps a misbehaving file from hanging the game.
 constexpr int MAX_IDLE_POLLS = 100000;
 
+uint32_t g_entrySizeLimit = ARCHIVE_ENTRY_SIZE_LIMIT;
+
 bool WaitFileIdle(StreamHandle file) {
     for (int polls = 0;; ++polls) {
         int idle = PlainFileIdle(file);
@@ -76,7 +78,8 @@ bool AdoptHeader(ArchiveState& s, const uint8_t* bytes) {
     memcpy(&h, bytes, ArchiveHeaderSize(uint16_t(bytes[2] | bytes[3] << 8)));
     if (h.version < 4) h.codePage = 0;
     s.charKind = ArchiveCharKind(h.version, h.codePage);
-    return FitsIn(h.headerBlockStart, h.headerBlockSize, s.totalSize) &&
+    return h.headerBlockSize <= g_entrySizeLimit &&
+           FitsIn(h.headerBlockStart, h.headerBlockSize, s.totalSize) &&
            h.dataStart <= s.totalSize && h.fileTableOffset <= h.headerBlockSize &&
            FitsIn(h.dirTableOffset, sizeof(ArchiveDirRecord), h.headerBlockSize);
 }
@@ -138,12 +141,13 @@ bool NameMatches(const ArchiveState& s, const ArchiveFileEntry& e, const Archive
            memcmp(view.upper, search.name, size_t(search.units) * 4) == 0;
 }
 
-// Where an entry's bytes lie: refuses ranges outside the file and compressed
-// blocks that could not decode to the claimed size.
+// Where an entry's bytes lie: refuses sizes beyond the limit, ranges outside
+// the file and compressed blocks that could not decode to the claimed size.
 bool EntryDataFits(const ArchiveState& s, const ArchiveFileEntry& e) {
     uint64_t start = uint64_t(s.header.dataStart) + e.dataOffset;
+    if (e.size > g_entrySizeLimit) return false;
     if (!IsCompressed(e)) return FitsIn(start, e.size, s.totalSize);
-    if (e.compressedSize < COMPRESSED_HEAD_SIZE) return false;
+    if (e.compressedSize < COMPRESSED_HEAD_SIZE || e.compressedSize > g_entrySizeLimit) return false;
     if (!FitsIn(start, e.compressedSize, s.totalSize)) return false;
     // A back-reference of at most 8195 bytes takes at least 4 code bytes.
     return e.size <= uint64_t(e.compressedSize - COMPRESSED_HEAD_SIZE) * (COMPRESSED_MAX_MATCH / 4 + 1);
@@ -221,6 +225,12 @@ void FillDotResult(FindResult* r, const char* name) {
 uint64_t FileTime(const uint32_t parts[2]) { return uint64_t(parts[1]) << 32 | parts[0]; }
 
 }  // namespace
+
+uint32_t SetArchiveEntrySizeLimit(uint32_t bytes) {
+    const uint32_t previous = g_entrySizeLimit;
+    g_entrySizeLimit = bytes;
+    return previous;
+}
 
 void ResetArchiveState(ArchiveState* state) { *state = ArchiveState{}; }
 

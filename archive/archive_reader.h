@@ -21,6 +21,12 @@ struct ArchiveState {
     bool isOpen = false;
 };
 
+// Largest entry (decoded) and header block served, far above any real asset:
+// a claimed size beyond it is refused before anything is allocated.
+constexpr uint32_t ARCHIVE_ENTRY_SIZE_LIMIT = 256u << 20;
+// Sets the limit (fuzzing and tests lower it); returns the one it replaces.
+uint32_t SetArchiveEntrySizeLimit(uint32_t bytes);
+
 constexpr size_t ARCHIVE_SEARCH_NAME_MAX = 1024;  // padded bytes
 constexpr size_t ARCHIVE_PATTERN_MAX = 260;       // with its zero byte
 

@@ -79,6 +79,8 @@ bool LoadConfig() {
     }
     if (RepairOptions(&config)) {
         configFile.MarkHeld(&config);
+    } else {
+        configFile.KeepOriginal();
     }
     RestoreButtonMasks();
     return true;

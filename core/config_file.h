@@ -46,7 +46,9 @@ extern Config config; // the one options record
 // taken, each out-of-range field replaced by its default, and the live
 // ButtonMap set from its six masks: true. Missing, wrong size or not valid:
 // the defaults (the live masks stay as SetDefaultButtons left them): false.
-// A rejected file is renamed to ".bad" before the next save writes over it.
+// A rejected file, or the original of a repaired one, is kept aside as
+// ".bad" (".bad.2", ...) before the next save writes over it; one that could
+// not be read is never written over.
 bool LoadConfig();
 // The live button masks from the saved bindings.
 void RestoreButtonMasks();

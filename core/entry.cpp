@@ -5,6 +5,7 @@
 #include "archive/archive.h"
 #include "core/main_loop.h"
 #include "core/play_data.h"
+#include "core/saved_record.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
@@ -94,6 +95,7 @@ void CenterDialog(ConfigDialog* dialog) {
 }
 
 int WinMain() {
+    PrepareSavedFiles();
     // Cancelled or not shown: nothing is started and nothing saved.
     if (ShowConfigDialog(OnDialogInit, OnDialogCommand) != ID_OK) return -1;
 

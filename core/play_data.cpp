@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "core/run_state.h"
 #include "core/saved_record.h"
@@ -14,8 +15,9 @@ constinit SavedRecordFile playDataFile(PLAY_DATA_FILE_PATH, sizeof(PlayData));
 
 // Counters out of their range would index the shop and menus wrongly or
 // overflow when counted on. The display choices stay as they are: the dialog
-// shows an unknown one with no button checked.
-void ClampCounters(PlayData* record) {
+// shows an unknown one with no button checked. True when nothing changed.
+bool ClampCounters(PlayData* record) {
+    const PlayData read = *record;
     record->totalPlayFrames = std::max(record->totalPlayFrames, 0);
     for (int32_t& count : record->playCount) {
         count = std::max(count, 0);
@@ -29,6 +31,7 @@ void ClampCounters(PlayData* record) {
     for (uint8_t& bought : record->shopFlags) {
         bought = std::min<uint8_t>(bought, 1);
     }
+    return std::memcmp(&read, record, sizeof read) == 0;
 }
 
 } // namespace
@@ -42,7 +45,9 @@ bool LoadPlayData() {
         playDataFile.Reject();
         return false;
     }
-    ClampCounters(&read);
+    if (!ClampCounters(&read)) {
+        playDataFile.KeepOriginal();
+    }
     playData = read;
     return true;
 }

@@ -52,8 +52,9 @@ extern PlayData playData; // the one progress record
 // Reads "data\playData.dat": a file of exactly 184 bytes with version 100 is
 // taken, each counter clamped to its range (the display choices are kept as
 // they stand for the dialog): true. Missing, wrong size or wrong version:
-// playData keeps what it holds: false. A rejected file is renamed to ".bad"
-// before the next save writes over it.
+// playData keeps what it holds: false. A rejected file, or the original of a
+// clamped one, is kept aside as ".bad" (".bad.2", ...) before the next save
+// writes over it; one that could not be read is never written over.
 bool LoadPlayData();
 // Sets version 100 and writes the file atomically; false, with a message on
 // the debugger output, when it cannot be written (old file kept).

@@ -1,14 +1,11 @@
 #include "core/ranking_files.h"
 
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "core/run_state.h"
 #include "core/saved_record.h"
 #include "core/score.h"
 #include "core/world.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -99,26 +96,24 @@ bool IsUsableRanking(const ScoreEntry (&table)[RANKING_SIZE]) {
     return true;
 }
 
-bool LoadRanking(SavedRecordFile& file) {
+enum class RankingRead { TAKEN, MISSING, UNUSABLE };
+
+RankingRead LoadRanking(SavedRecordFile& file) {
     ScoreEntry table[RANKING_SIZE];
-    if (file.Read(table) != SavedRecordFile::ReadResult::READ) return false;
+    switch (file.Read(table)) {
+    case SavedRecordFile::ReadResult::MISSING: return RankingRead::MISSING;
+    case SavedRecordFile::ReadResult::REJECTED:
+    case SavedRecordFile::ReadResult::UNREADABLE: return RankingRead::UNUSABLE;
+    case SavedRecordFile::ReadResult::READ: break;
+    }
     if (!IsUsableRanking(table)) {
         file.Reject();
-        return false;
+        return RankingRead::UNUSABLE;
     }
     std::memcpy(rankingTable, table, sizeof table);
     for (const ScoreEntry& entry : rankingTable)
         if (entry.rank == 1) shownBestScore.CopyFrom(entry);
-    return true;
-}
-
-// Puts back what the file held before a save that could not be completed.
-void RestoreFile(const char* path, bool existed, const std::vector<uint8_t>& bytes) {
-    if (existed) {
-        WriteSaveFile(path, bytes.data(), bytes.size());
-    } else {
-        std::remove(ResolvePath(path).c_str());
-    }
+    return RankingRead::TAKEN;
 }
 
 } // namespace
@@ -136,22 +131,25 @@ const char* StageFilePath(int32_t mode, int32_t shipType) {
 int LoadScores(int32_t mode, int32_t shipType) {
     RankingPair* pair = FindPair(mode, shipType);
     if (pair == nullptr) return -1;
-    if (!LoadRanking(pair->ranking)) BuildDefaultRanking(mode);
-    if (pair->stages.Read(rankingStageScores) != SavedRecordFile::ReadResult::READ)
+    const RankingRead ranking = LoadRanking(pair->ranking);
+    if (ranking != RankingRead::TAKEN) BuildDefaultRanking(mode);
+    StageScoreRecord stages[RANKING_SIZE];
+    const bool stagesRead = pair->stages.Read(stages) == SavedRecordFile::ReadResult::READ;
+    if (ranking == RankingRead::UNUSABLE) {
+        // Its stage totals belong to the ranking lost, not to the defaults:
+        // kept aside with it, as one pair.
+        pair->stages.Reject();
+    }
+    if (stagesRead && ranking != RankingRead::UNUSABLE) {
+        std::memcpy(rankingStageScores, stages, sizeof stages);
+    } else {
         BuildDefaultStageScores(mode);
+    }
     return 0;
 }
 
 int SaveScores(int32_t mode) {
     RankingPair* pair = FindPair(mode, gameWorld.playerShip.shipType);
     if (pair == nullptr) return 0;
-    std::vector<uint8_t> previous;
-    const bool existed = ReadSaveFile(pair->ranking.Path(), &previous);
-    if (!pair->ranking.Write(rankingTable)) return 0;
-    if (!pair->stages.Write(rankingStageScores)) {
-        // Both files or neither: the stage file failed, so the ranking goes back.
-        RestoreFile(pair->ranking.Path(), existed, previous);
-        return 0;
-    }
-    return 1;
+    return SavedRecordFile::WritePair(pair->ranking, rankingTable, pair->stages, rankingStageScores) ? 1 : 0;
 }

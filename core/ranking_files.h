@@ -14,9 +14,12 @@ const char* StageFilePath(int32_t mode, int32_t shipType);
 // Reads the pair into rankingTable and rankingStageScores and its rank-1
 // entry into shownBestScore. A missing or unusable ranking file gives the
 // mode's default ranking, a missing or unusable stage file totals built from
-// it; unusable files are kept aside as ".bad" before the next save. 0, or -1
-// for a mode or ship type out of range (nothing loaded).
+// it; the stage file of an unusable ranking file is not used either. Unusable
+// files are kept aside as ".bad" (".bad.2", ...; a pair under one suffix)
+// before the next save; one that could not be read is never written over. 0,
+// or -1 for a mode or ship type out of range (nothing loaded).
 int LoadScores(int32_t mode, int32_t shipType);
 // Writes the pair of mode and the ship's current type, each file atomically:
-// 1 when both were written; 0 when either failed, both files then as before.
+// 1 when both were written; 0 when either failed, both files then exactly as
+// before.
 int SaveScores(int32_t mode);

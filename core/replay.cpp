@@ -91,10 +91,18 @@ bool LoadReplays() {
         ClearReplaySlots();
         return false;
     }
+    bool repaired = false;
     for (ReplayRecord& slot : replaySlots) {
-        if (!IsPlayable(slot)) slot.used = 0;
-        slot.score.name[SCORE_NAME_SIZE - 1] = '\0';
+        if (slot.used != 0 && !IsPlayable(slot)) {
+            slot.used = 0;
+            repaired = true;
+        }
+        char& nameEnd = slot.score.name[SCORE_NAME_SIZE - 1];
+        repaired = repaired || nameEnd != '\0';
+        nameEnd = '\0';
     }
+    // The next save writes every slot: the emptied ones would be lost.
+    if (repaired) replayFile.KeepOriginal();
     return true;
 }
 

@@ -62,10 +62,11 @@ void StartReplayRecording();
 bool StartReplayPlayback(int slot);
 
 void ClearReplaySlots();
-// Reads the file into the slots: false when it is missing or not exactly 20
-// records (all slots empty; a wrong file is kept aside as ".bad" before the
-// next save). A slot whose mode, ship, buttons or flags are out of range is
-// empty.
+// Reads the file into the slots: false when it is missing, unreadable or not
+// exactly 20 records (all slots empty). A slot whose mode, ship, buttons or
+// flags are out of range is emptied. A wrong file, or the original of one
+// with emptied slots, is kept aside as ".bad" (".bad.2", ...) before the next
+// save; one that could not be read is never written over.
 bool LoadReplays();
 // Stores the recorded run in slot (0..19) and writes the whole file
 // atomically: false, the old file intact, when it cannot be written.

@@ -1,7 +1,9 @@
 // A fixed-size record saved as its raw image in its folder ("data\",
-// "replay\"): read only when the file holds exactly the record's size,
-// written atomically, and a file that was rejected on reading kept aside as
-// "<name>.bad" before anything replaces it.
+// "replay\"): read only from a regular file holding exactly the record's
+// size, written atomically, and never written over what the player had
+// without a copy: a file rejected or repaired on reading is kept aside first
+// ("<name>.bad", then ".bad.2", ...), and a file that could not be read at all
+// is not replaced while it is there.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -13,28 +15,52 @@ static_assert(std::endian::native == std::endian::little,
 
 class SavedRecordFile {
 public:
-    enum class ReadResult { MISSING, WRONG_SIZE, READ };
+    enum class ReadResult {
+        MISSING,    // nothing there
+        REJECTED,   // wrong size, or no regular file: kept aside before the next write
+        UNREADABLE, // could not be read: never replaced while it is there
+        READ,
+    };
 
     constexpr SavedRecordFile(const char* path, size_t size) : path_(path), size_(size) {}
 
-    // Fills out (size bytes) only on READ. WRONG_SIZE marks the file rejected.
-    // Forgets what the file was known to hold.
+    // Fills out (size bytes) only on READ. Forgets what the file was known to
+    // hold and any earlier verdict on it.
     ReadResult Read(void* out);
-    // The file read is not usable: keep it aside before the next write.
-    void Reject() { keepAside_ = true; }
+    // What was read is not usable: keep the file aside before the next write.
+    void Reject() { aside_ = Aside::REJECTED; }
+    // What was read was repaired in memory: keep the original aside before
+    // the next write.
+    void KeepOriginal() { aside_ = Aside::REPAIRED; }
     // The file is known to hold data, so writing the same bytes can be skipped.
     void MarkHeld(const void* data);
     // Writes data atomically unless the file is known to hold it already
     // (callers may save every frame). False, with the save-failure message on
-    // the debugger output, when the old file could not be kept aside or the
-    // new one not written; the old file is then intact.
+    // the debugger output, when the file may not be replaced, could not be
+    // kept aside or the new one not written; the old file is then intact.
     bool Write(const void* data);
+    // Writes both files, always, or neither: a failure leaves both exactly as
+    // they were. Files to keep aside are kept under one suffix, as a pair.
+    static bool WritePair(SavedRecordFile& first, const void* firstData, SavedRecordFile& second,
+                          const void* secondData);
 
     const char* Path() const { return path_; }
 
 private:
+    enum class Aside : uint8_t { NONE, REJECTED, REPAIRED };
+
+    bool MayReplace();
+    void CreateFolder() const;
+    static bool KeepAside(SavedRecordFile* const* files, size_t count);
+
     const char* path_;
     size_t size_;
-    bool keepAside_ = false;
+    Aside aside_ = Aside::NONE;
+    int readError_ = 0;         // the file could not be read (errno)
     std::vector<uint8_t> held_; // empty: unknown
 };
+
+// Start-up, before anything is saved: a save past the file-size limit fails
+// instead of killing the game, and what saves of a killed game left behind
+// (temporary files) is cleared away.
+void PrepareSavedFiles();

@@ -2,8 +2,14 @@
 #include "platform/archive_support.h"
 #include <cstdlib>
 #include <ctime>
+#include "platform/testing.h"
+
+namespace {
+size_t g_largestRequest = 0;
+} // namespace
 
 void* AllocKitMemory(size_t bytes) {
+    if (bytes > g_largestRequest) g_largestRequest = bytes;
     return std::malloc(bytes);
 }
 
@@ -50,3 +56,13 @@ LocalDateTime LocalDateFromFileTime(uint64_t fileTime) {
     if (!localtime_r(&t, &tm)) return {};
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
+
+namespace plat::test {
+
+size_t LargestKitAllocation() {
+    const size_t largest = g_largestRequest;
+    g_largestRequest = 0;
+    return largest;
+}
+
+} // namespace plat::test

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -508,29 +509,35 @@ void DialogWindow::Run() {
     }
 }
 
-// Dummy and offscreen drivers have no one to click: the dialog cannot be shown.
-bool DriverCanShowWindows(const char* driver) {
-    return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-}
-
 int RunWindow(DialogInitRoutine init, DialogCommandRoutine command) {
-    // Checked before starting video too, which would leave a bus connection open.
-    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (requested && !DriverCanShowWindows(requested)) return -1;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
+    // Dummy and offscreen drivers have no one to click. Checked before
+    // starting video too, which would leave a bus connection open.
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (plat::detail::DriverShowsNothing(requested)) {
+        std::fprintf(stderr, "The start-up dialog cannot be shown with SDL_VIDEODRIVER=%s.\n", requested);
+        return -1;
+    }
+    if (!plat::detail::StartVideo(0)) return -1;
     int result = -1;
     {
         ConfigDialog dialog;
         dialog.command = command;
         DialogWindow window(dialog);
-        if (DriverCanShowWindows(SDL_GetCurrentVideoDriver()) && window.Open()) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (plat::detail::DriverShowsNothing(driver)) { // asked for in a list of drivers
+            std::fprintf(stderr, "The start-up dialog cannot be shown with the \"%s\" video driver.\n", driver);
+        } else if (window.Open()) {
             if (init) init(&dialog);
             window.Run();
             result = dialog.result;
         }
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (result == OK_ID) {
+        plat::detail::HoldVideoForWindow(); // the game window starts next
+    } else {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     return result;
 }
 

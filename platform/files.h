@@ -45,28 +45,69 @@ int PlainFindClose(FindHandle find);
 // without regard to ASCII case. The path is returned unchanged where nothing matches.
 std::string ResolvePath(const char* path);
 
-// Saved files never go through the stream layer.
-FILE* OpenSaveFile(const char* path, const char* mode);
-// Reads a whole saved file; false when it is missing or unreadable.
-bool ReadSaveFile(const char* path, std::vector<uint8_t>* out);
-int CreateFolder(const char* name);       // an existing folder is no error
-// Renames a damaged file to path + ".bad" (replacing an older .bad).
-bool KeepFileAside(const char* path);
+// Saved files (settings, scores, replays) never go through the stream layer.
 
-// A save written to a temporary file beside the target, flushed, synced and
-// renamed over it on Commit: a crash or a full disk leaves the old file intact.
+// What reading a saved file found.
+enum class SavedFileRead {
+    READ,       // a regular file of at most the limit: its bytes
+    MISSING,    // nothing under the name
+    NOT_A_FILE, // a folder, pipe, device or link loop in its place
+    TOO_LONG,   // more bytes than the limit
+    UNREADABLE, // there, but it could not be opened or read (see error)
+};
+// Reads a saved file of at most `limit` bytes into out. Only a regular file
+// is read (links followed), opened without waiting on a pipe or device, its
+// size checked before reading and never more than limit + 1 bytes read.
+// out is filled on READ only; error gets errno on UNREADABLE, else 0.
+SavedFileRead ReadSaveFile(const char* path, size_t limit, std::vector<uint8_t>* out,
+                           int* error = nullptr);
+// Something stands under the name (a broken link too), or cannot be ruled out.
+bool SavedFileExists(const char* path);
+int CreateFolder(const char* name);       // an existing folder is no error
+
+// Keeps the files aside under the first of the suffixes ".bad", ".bad.2", ...
+// free for every one of them, never replacing anything: a file stays where it
+// is under a second name; what cannot be linked (a folder) is moved. Missing
+// files are skipped. The suffix used, or "" when a file could not be kept
+// (whatever was moved then is put back).
+std::string KeepFilesAside(const std::vector<std::string>& paths);
+
+// Start-up: removes the temporary file a killed save of path left behind,
+// and puts back the file a killed revertible commit had moved away.
+void RemoveSaveLeftovers(const char* path);
+// A write past the file-size limit then fails, and is reported, instead of
+// killing the program.
+void IgnoreFileSizeSignal();
+
+// A save written to "<path>.tmp" beside the target, synced, then renamed over
+// it: a crash, a full disk or a size limit leaves the old file intact.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const char* path);
-    ~AtomicFileWriter();                  // discards the temporary file unless committed
+    // Removes the temporary file unless committed, and the previous file
+    // kept by CommitRevertibly unless reverted.
+    ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     bool Write(const void* data, size_t size);
-    bool Commit();                        // false on any error; the old file stays
+    bool Finish();             // flushed, synced and closed: all that is left is the rename
+    bool Commit();             // Finish, then the rename; false on any error, the old file stays
+    // Commit keeping the file it replaces as "<path>.old.tmp", for Revert.
+    bool CommitRevertibly();
+    // After CommitRevertibly: exactly the file that was there before (none:
+    // the new one removed).
+    bool Revert();
+
 private:
+    enum class State { WRITING, FINISHED, COMMITTED, FAILED };
+    bool Rename(bool keepPrevious);
     std::string path_;
     std::string tempPath_;
-    FILE* file_ = nullptr;
-    bool failed_ = false;
+    std::string previousPath_;
+    int fd_ = -1;
+    State state_ = State::FAILED;
+    bool tempExists_ = false;
+    bool revertible_ = false;    // committed by CommitRevertibly
+    bool keepsPrevious_ = false; // previousPath_ holds the replaced file
 };
 bool WriteSaveFile(const char* path, const void* data, size_t size);

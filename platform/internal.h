@@ -26,4 +26,17 @@ bool ClockIsFake();
 // Dialog (dialog.cpp): clears the dialog script, for plat::test::Reset.
 void ResetDialogScript();
 
+// Video (kit.cpp). Offscreen and dummy drivers run with nothing on screen.
+bool DriverShowsNothing(const char* driver);
+// Starts SDL's video with the other subsystems given (SDL
+// flags); false, with a message on stderr, when it cannot start or when SDL
+// fell back to a driver that shows nothing (offscreen, dummy) that the user
+// did not ask for through SDL_VIDEODRIVER.
+bool StartVideo(uint32_t otherSubsystems);
+// The dialog's video keeps running until the game window has started its
+// own: stopping it in between can drop the display connection (a virtual X
+// server resets when its last client leaves) and leave SDL no display.
+void HoldVideoForWindow();
+void ReleaseHeldVideo();
+
 } // namespace plat::detail

@@ -2,10 +2,12 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/render_state.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -33,6 +35,25 @@ Kit kit;
 
 plat::render::Backend backend;
 
+// Video started by the start-up dialog and kept for the game window.
+bool g_videoHeld = false;
+// Tests: the driver SDL falls back to at the next video start.
+std::string g_forcedFallback;
+
+// The player named the driver in SDL_VIDEODRIVER (SDL takes a list).
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked || !driver) return false;
+    const size_t length = SDL_strlen(driver);
+    for (const char* name = asked;; ++name) {
+        const char* end = SDL_strchr(name, ',');
+        const size_t n = end ? size_t(end - name) : SDL_strlen(name);
+        if (n == length && SDL_strncasecmp(name, driver, n) == 0) return true;
+        if (!end) return false;
+        name = end;
+    }
+}
+
 bool CreateBackBuffer() {
     backend.backBuffer = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -58,6 +79,7 @@ void DestroyVideo() {
     kit.memorySurface = nullptr;
     if (kit.window) SDL_DestroyWindow(kit.window);
     kit.window = nullptr;
+    plat::detail::ReleaseHeldVideo();
     if (kit.sdlVideo) SDL_Quit();
     kit.sdlVideo = false;
 }
@@ -76,8 +98,9 @@ int WindowHeight() { return static_cast<int>(std::lround(SCREEN_HEIGHT * setting
 
 bool StartWindow() {
     if (settings.runWhenInactive) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) return false;
+    if (!plat::detail::StartVideo(SDL_INIT_JOYSTICK | SDL_INIT_TIMER)) return false;
     kit.sdlVideo = true;
+    plat::detail::ReleaseHeldVideo(); // the window's own start holds it now
     Uint32 flags = SDL_WINDOW_HIDDEN;
     // Desktop full screen: no mode change, the picture is scaled to the desktop.
     if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -156,6 +179,53 @@ int PumpWindow() {
 namespace plat::render {
 Backend& Current() { return backend; }
 } // namespace plat::render
+
+namespace plat::detail {
+
+bool DriverShowsNothing(const char* driver) {
+    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool StartVideo(uint32_t otherSubsystems) {
+    const Uint32 flags = SDL_INIT_VIDEO | otherSubsystems;
+    if (!g_forcedFallback.empty())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, g_forcedFallback.c_str(), SDL_HINT_OVERRIDE);
+    const int status = SDL_InitSubSystem(flags);
+    if (!g_forcedFallback.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (status != 0) {
+        std::fprintf(stderr, "Cannot start the video: %s\n", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!DriverShowsNothing(driver) || AskedFor(driver)) return true;
+    // Without a display SDL falls back to a driver nobody can see: the game
+    // would play blind.
+    std::fprintf(stderr,
+                 "Cannot show a window: no display could be opened, and SDL fell back to its "
+                 "\"%s\" video driver, which shows nothing. Check that the display is running "
+                 "(DISPLAY, WAYLAND_DISPLAY), or name a video driver in SDL_VIDEODRIVER.\n",
+                 driver);
+    SDL_QuitSubSystem(flags);
+    return false;
+}
+
+void HoldVideoForWindow() {
+    if (g_videoHeld) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_videoHeld = true;
+}
+
+void ReleaseHeldVideo() {
+    if (g_videoHeld) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_videoHeld = false;
+}
+
+} // namespace plat::detail
+
+namespace plat::test {
+
+void ForceVideoFallback(const char* driver) { g_forcedFallback = driver ? driver : ""; }
+
+} // namespace plat::test
 
 int SetScreenMode(int width, int height, int, int) {
     settings.wide = width == 720 && height == SCREEN_HEIGHT;

@@ -1,51 +1,140 @@
-// Saved files (settings, scores, replays): plain stdio, never the stream
-// layer, and every write goes through a temporary file so an interrupted save
-// never leaves a half-written file behind.
+// Saved files (settings, scores, replays): never the stream layer. Reads take
+// only regular files of a bounded size; every write goes through a temporary
+// file so an interrupted save never leaves a half-written file behind, and
+// nothing the player had is ever replaced without a copy.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace {
+
+constexpr const char* TEMP_SUFFIX = ".tmp";
+constexpr const char* PREVIOUS_SUFFIX = ".old.tmp";
+constexpr int ASIDE_NAMES = 999; // ".bad", ".bad.2" .. ".bad.999"
+
+struct InjectedFault {
+    std::string name;
+    plat::test::SavedFileFault fault;
+};
+std::vector<InjectedFault> g_faults;
+
+bool Injected(const std::string& host, plat::test::SavedFileFault fault) {
+    for (const InjectedFault& f : g_faults) {
+        if (f.fault == fault && host.size() >= f.name.size() &&
+            host.compare(host.size() - f.name.size(), f.name.size(), f.name) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool Gone(int error) { return error == ENOENT || error == ENOTDIR; }
+
+bool Present(const std::string& host) {
+    struct stat st;
+    return lstat(host.c_str(), &st) == 0 || !Gone(errno);
+}
+
+SavedFileRead Unusable(int error, int* errorOut) {
+    if (Gone(error)) return SavedFileRead::MISSING;
+    if (error == ELOOP) return SavedFileRead::NOT_A_FILE;
+    *errorOut = error;
+    return SavedFileRead::UNREADABLE;
+}
+
+SavedFileRead CheckKind(const struct stat& st, size_t limit) {
+    if (!S_ISREG(st.st_mode)) return SavedFileRead::NOT_A_FILE;
+    if (uint64_t(st.st_size) > limit) return SavedFileRead::TOO_LONG;
+    return SavedFileRead::READ;
+}
 
 // So the rename itself survives a power cut.
 void SyncFolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
 }
 
+// A second name for what stands at from, never replacing anything: a link
+// where the file system allows one, else a move (folders). False with errno
+// EEXIST when the name is taken.
+bool KeepUnder(const std::string& from, const std::string& to, bool* moved) {
+    *moved = false;
+    if (link(from.c_str(), to.c_str()) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        *moved = true;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: look first.
+    if (Present(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    *moved = true;
+    return true;
+}
+
+std::string AsideSuffix(int n) { return n == 1 ? ".bad" : ".bad." + std::to_string(n); }
+
 } // namespace
 
-FILE* OpenSaveFile(const char* path, const char* mode) {
-    if (!path || !mode) return nullptr;
-    return std::fopen(ResolvePath(path).c_str(), mode);
+SavedFileRead ReadSaveFile(const char* path, size_t limit, std::vector<uint8_t>* out, int* error) {
+    int ignored = 0;
+    int& err = error ? *error : ignored;
+    err = 0;
+    if (!path || !out) {
+        err = EINVAL;
+        return SavedFileRead::UNREADABLE;
+    }
+    const std::string host = ResolvePath(path);
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return Unusable(errno, &err);
+    if (SavedFileRead kind = CheckKind(st, limit); kind != SavedFileRead::READ) return kind;
+    // Non-blocking, in case a pipe took the file's place since the check.
+    const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Unusable(errno, &err);
+    SavedFileRead result = fstat(fd, &st) == 0 ? CheckKind(st, limit) : Unusable(errno, &err);
+    std::vector<uint8_t> bytes;
+    if (result == SavedFileRead::READ && Injected(host, plat::test::SavedFileFault::READ)) {
+        err = EIO;
+        result = SavedFileRead::UNREADABLE;
+    }
+    if (result == SavedFileRead::READ) {
+        // One byte more than allowed tells a file that grew since the check.
+        bytes.resize(limit + 1);
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                err = errno;
+                result = SavedFileRead::UNREADABLE;
+                break;
+            }
+            if (n == 0) break;
+            got += size_t(n);
+        }
+        if (result == SavedFileRead::READ && got > limit) result = SavedFileRead::TOO_LONG;
+        bytes.resize(got);
+    }
+    close(fd);
+    if (result == SavedFileRead::READ) *out = std::move(bytes);
+    return result;
 }
 
-bool ReadSaveFile(const char* path, std::vector<uint8_t>* out) {
-    if (!out) return false;
-    FILE* f = OpenSaveFile(path, "rb");
-    if (!f) return false;
-    std::vector<uint8_t> data;
-    uint8_t chunk[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        size_t n = std::fread(chunk, 1, sizeof(chunk), f);
-        data.insert(data.end(), chunk, chunk + n);
-        if (n < sizeof(chunk)) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    if (ok) *out = std::move(data);
-    return ok;
-}
+bool SavedFileExists(const char* path) { return path && Present(ResolvePath(path)); }
 
 int CreateFolder(const char* name) {
     if (!name) return -1;
@@ -55,46 +144,139 @@ int CreateFolder(const char* name) {
     return errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : -1;
 }
 
-bool KeepFileAside(const char* path) {
-    if (!path) return false;
-    std::string host = ResolvePath(path);
-    return std::rename(host.c_str(), (host + ".bad").c_str()) == 0;
+std::string KeepFilesAside(const std::vector<std::string>& paths) {
+    std::vector<std::string> hosts;
+    for (const std::string& path : paths) {
+        std::string host = ResolvePath(path.c_str());
+        if (Present(host)) hosts.push_back(std::move(host));
+    }
+    for (int n = 1; n <= ASIDE_NAMES; ++n) {
+        const std::string suffix = AsideSuffix(n);
+        bool free = true;
+        for (const std::string& host : hosts) free = free && !Present(host + suffix);
+        if (!free) continue;
+        // Kept so far: undone if a later one fails.
+        std::vector<std::pair<std::string, bool>> kept;
+        bool ok = true;
+        for (const std::string& host : hosts) {
+            bool moved = false;
+            if (!KeepUnder(host, host + suffix, &moved)) {
+                ok = false;
+                break;
+            }
+            kept.emplace_back(host, moved);
+        }
+        if (ok) {
+            if (!hosts.empty()) SyncFolderOf(hosts.front());
+            return suffix;
+        }
+        const bool taken = errno == EEXIST; // by someone else meanwhile: try the next name
+        for (const auto& [host, moved] : kept) {
+            if (moved) std::rename((host + suffix).c_str(), host.c_str());
+            else unlink((host + suffix).c_str());
+        }
+        if (!taken) return "";
+    }
+    return "";
 }
 
+void RemoveSaveLeftovers(const char* path) {
+    if (!path) return;
+    const std::string host = ResolvePath(path);
+    struct stat st;
+    // Only files: a folder of that name is not one of ours.
+    const std::string temp = host + TEMP_SUFFIX;
+    if (lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(temp.c_str());
+    const std::string previous = host + PREVIOUS_SUFFIX;
+    if (lstat(previous.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (Present(host)) unlink(previous.c_str());
+    else std::rename(previous.c_str(), host.c_str());
+}
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 AtomicFileWriter::AtomicFileWriter(const char* path) {
-    if (!path) {
-        failed_ = true;
-        return;
-    }
+    if (!path) return;
     path_ = ResolvePath(path);
-    tempPath_ = path_ + ".tmp";
-    file_ = std::fopen(tempPath_.c_str(), "wb");
-    failed_ = file_ == nullptr;
+    tempPath_ = path_ + TEMP_SUFFIX;
+    previousPath_ = path_ + PREVIOUS_SUFFIX;
+    // A fresh file: whatever a killed save left there (even a pipe or a link)
+    // is never opened.
+    unlink(tempPath_.c_str());
+    fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    tempExists_ = fd_ >= 0;
+    state_ = tempExists_ ? State::WRITING : State::FAILED;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-    if (!file_) return;
-    std::fclose(file_);
-    std::remove(tempPath_.c_str());
+    if (fd_ >= 0) close(fd_);
+    if (tempExists_) unlink(tempPath_.c_str());
+    if (keepsPrevious_) unlink(previousPath_.c_str());
 }
 
 bool AtomicFileWriter::Write(const void* data, size_t size) {
-    if (failed_) return false;
-    if (size && std::fwrite(data, 1, size, file_) != size) failed_ = true;
-    return !failed_;
+    if (state_ != State::WRITING) return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd_, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) { // a full disk or the file-size limit
+            state_ = State::FAILED;
+            return false;
+        }
+        bytes += n;
+        size -= size_t(n);
+    }
+    return true;
 }
 
-bool AtomicFileWriter::Commit() {
-    if (!file_) return false;
-    bool ok = !failed_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    if (ok) ok = std::rename(tempPath_.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        std::remove(tempPath_.c_str());
-        failed_ = true;
+bool AtomicFileWriter::Finish() {
+    if (state_ == State::FINISHED) return true;
+    if (state_ != State::WRITING) return false;
+    bool ok = fsync(fd_) == 0;
+    ok = close(fd_) == 0 && ok;
+    fd_ = -1;
+    state_ = ok ? State::FINISHED : State::FAILED;
+    return ok;
+}
+
+bool AtomicFileWriter::Commit() { return Rename(false); }
+
+bool AtomicFileWriter::CommitRevertibly() { return Rename(true); }
+
+bool AtomicFileWriter::Rename(bool keepPrevious) {
+    if (!Finish()) return false;
+    bool moved = false;
+    if (keepPrevious && Present(path_)) {
+        unlink(previousPath_.c_str());
+        if (!KeepUnder(path_, previousPath_, &moved)) {
+            state_ = State::FAILED;
+            return false;
+        }
+        keepsPrevious_ = true;
+    }
+    const bool injected = Injected(path_, plat::test::SavedFileFault::COMMIT);
+    if (injected || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        if (moved) std::rename(previousPath_.c_str(), path_.c_str());
+        else if (keepsPrevious_) unlink(previousPath_.c_str());
+        keepsPrevious_ = false;
+        state_ = State::FAILED;
         return false;
     }
+    tempExists_ = false;
+    revertible_ = keepPrevious;
+    state_ = State::COMMITTED;
+    SyncFolderOf(path_);
+    return true;
+}
+
+bool AtomicFileWriter::Revert() {
+    if (state_ != State::COMMITTED || !revertible_) return false;
+    const bool ok = keepsPrevious_ ? std::rename(previousPath_.c_str(), path_.c_str()) == 0
+                                   : unlink(path_.c_str()) == 0;
+    if (!ok) return false;
+    keepsPrevious_ = false;
+    state_ = State::FAILED;
     SyncFolderOf(path_);
     return true;
 }
@@ -103,3 +285,11 @@ bool WriteSaveFile(const char* path, const void* data, size_t size) {
     AtomicFileWriter writer(path);
     return writer.Write(data, size) && writer.Commit();
 }
+
+namespace plat::test {
+
+void FailSavedFile(const std::string& name, SavedFileFault fault) { g_faults.push_back({name, fault}); }
+
+void ClearSavedFileFaults() { g_faults.clear(); }
+
+} // namespace plat::test

@@ -36,6 +36,8 @@ void Reset() {
     plat::render::ResetInjectedInput();
     plat::render::ResetFakeClock();
     plat::detail::ResetDialogScript();
+    ClearSavedFileFaults();
+    ForceVideoFallback(nullptr);
 }
 
 int PresentCount() { return presents; }

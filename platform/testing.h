@@ -2,6 +2,7 @@
 // no audio device), injected input, a fake clock and a scripted dialog.
 // Selected before InitKit; production code never calls these.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,5 +57,19 @@ struct DialogScript {
 void SetDialogScript(const DialogScript& script);
 std::vector<int> LastDialogCheckedIds();  // checked when the fake dialog ended, ascending
 bool DialogWasShown();
+
+// Video: the driver SDL falls back to at the next start of the video, as it
+// does when no display can be opened (nullptr: SDL's own choice), until Reset.
+void ForceVideoFallback(const char* driver);
+
+// Saved files: every read of, or every commit (the final rename) onto, a
+// saved file whose host path ends with `name` fails as an I/O error would,
+// until ClearSavedFileFaults or Reset.
+enum class SavedFileFault { READ, COMMIT };
+void FailSavedFile(const std::string& name, SavedFileFault fault);
+void ClearSavedFileFaults();
+
+// The largest block the archive reader asked for since the last call.
+size_t LargestKitAllocation();
 
 } // namespace plat::test

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include "archive/archive_reader.h"
 #include "archive/archive_writer.h"
 
 // A fresh folder that is the working folder while the object lives.
@@ -65,4 +68,19 @@ inline std::vector<uint8_t> MixedBytes(size_t size, uint32_t seed) {
         v[i] = (i / 512) % 2 ? uint8_t(seed >> 24) : uint8_t("header-block"[i % 12]);
     }
     return v;
+}
+
+// Makes every file of an archive image (of no key or the fallback key) claim
+// `size` decoded bytes.
+inline void ClaimSize(std::vector<uint8_t>* image, uint32_t size) {
+    ArchiveState s;
+    ASSERT_EQ(OpenArchiveFromMemory(&s, image->data(), image->size(), nullptr), 0);
+    const size_t entrySize = ArchiveEntrySize(s.header.version);
+    for (size_t at = s.header.fileTableOffset; at + entrySize <= s.header.dirTableOffset; at += entrySize) {
+        ArchiveFileEntry e{};
+        std::memcpy(&e, s.block + at, entrySize);
+        if (e.attributes & ARCHIVE_DIR_ATTRIBUTE) continue;
+        std::memcpy(s.block + at + offsetof(ArchiveFileEntry, size), &size, sizeof size);
+    }
+    CloseArchive(&s);  // scrambled again
 }

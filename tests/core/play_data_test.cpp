@@ -134,6 +134,7 @@ TEST_F(PlayDataTest, CountersAreClampedAndDisplayChoicesReachTheDialog) {
     bad.colorDepth32 = 5;
     bad.vsyncOff = -1;
     WriteRecord(bad);
+    const std::vector<uint8_t> original = ReadBytes(HOST_PATH);
     ASSERT_TRUE(LoadPlayData());
     EXPECT_EQ(playData.totalPlayFrames, 0);
     EXPECT_EQ(playData.playCount[PLAY_SIMPLE], 0);
@@ -151,9 +152,13 @@ TEST_F(PlayDataTest, CountersAreClampedAndDisplayChoicesReachTheDialog) {
     EXPECT_EQ(playData.colorDepth32, 5);
     EXPECT_EQ(playData.vsyncOff, -1);
 
-    // A clamped file is still the player's: saving replaces it without a .bad.
+    // The original is kept aside once before the clamped record replaces it.
     ASSERT_TRUE(SavePlayData());
-    EXPECT_FALSE(Exists("data/playData.dat.bad"));
+    EXPECT_EQ(ReadBytes("data/playData.dat.bad"), original);
+    EXPECT_EQ(WordAt(ReadBytes(HOST_PATH), 16), 999999999);
+    playData.itemPoints = 5;
+    ASSERT_TRUE(SavePlayData());
+    EXPECT_FALSE(Exists("data/playData.dat.bad.2"));
 }
 
 TEST_F(PlayDataTest, UnwritableFileIsReported) {

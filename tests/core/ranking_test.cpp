@@ -174,7 +174,7 @@ TEST_F(RankingTest, DamagedRankingGivesTheDefaultsAndIsKeptAside) {
         std::vector<uint8_t> bytes(c.size);
         std::memcpy(bytes.data(), table, std::min(c.size, sizeof table));
         const std::string path = HostPath(RankingFilePath(MODE_UNLIMITED, 2));
-        std::filesystem::remove(path + ".bad");
+        std::filesystem::remove_all("data");
         WriteBytes(path.c_str(), bytes.data(), bytes.size());
 
         ASSERT_EQ(LoadScores(MODE_UNLIMITED, 2), 0);
@@ -190,7 +190,8 @@ TEST_F(RankingTest, DamagedRankingGivesTheDefaultsAndIsKeptAside) {
 TEST_F(RankingTest, PairIsWrittenBothOrNeither) {
     gameWorld.playerShip.shipType = 0;
     const std::string ranking = HostPath(RankingFilePath(MODE_SIMPLE, 0));
-    std::filesystem::create_directories(HostPath(StageFilePath(MODE_SIMPLE, 0)) + "/blocked");
+    // Nothing can be written beside the stage file.
+    std::filesystem::create_directories(HostPath(StageFilePath(MODE_SIMPLE, 0)) + ".tmp/blocked");
 
     LoadScores(MODE_SIMPLE, 0);
     EXPECT_EQ(SaveScores(MODE_SIMPLE), 0);

@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         SavedFileDirTest::SetUp();
         Clear();
+        LoadReplays(); // no file here: forgets any earlier file
     }
     void TearDown() override {
         Clear();

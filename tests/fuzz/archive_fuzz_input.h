@@ -1,6 +1,7 @@
 // One fuzz input run through the archive reader: the decoder alone, then the
 // input as a memory image and as an archive file, every entry found by search
-// opened and read whole. Shared by the fuzz target and the corpus test.
+// opened and read whole, under a lower entry-size limit. Shared by the fuzz
+// target and the corpus test.
 #pragma once
 #include <unistd.h>
 #include <cstdint>
@@ -12,11 +13,27 @@
 #include "archive/archive.h"
 #include "archive/archive_format.h"
 #include "archive/archive_reader.h"
+#include "platform/testing.h"
 
 namespace archive_fuzz {
 
 constexpr int MAX_DEPTH = 8;
 constexpr int MAX_ENTRIES = 256;
+// Entries up to this size are decoded, whatever they claim; larger claims
+// meet the same refusal as claims beyond the game's own limit.
+constexpr uint32_t FUZZ_ENTRY_SIZE_LIMIT = 1u << 20;
+
+// The fuzzing limit while an input runs.
+class FuzzEntryLimit {
+public:
+    FuzzEntryLimit() : previous_(SetArchiveEntrySizeLimit(FUZZ_ENTRY_SIZE_LIMIT)) {}
+    ~FuzzEntryLimit() { SetArchiveEntrySizeLimit(previous_); }
+    FuzzEntryLimit(const FuzzEntryLimit&) = delete;
+    FuzzEntryLimit& operator=(const FuzzEntryLimit&) = delete;
+
+private:
+    uint32_t previous_;
+};
 
 inline void ReadEntry(ArchiveState* s, const std::string& path) {
     ArchiveStream stream;
@@ -55,8 +72,10 @@ inline void Exercise(ArchiveState* s) {
 }
 
 inline int RunInput(const uint8_t* data, size_t size) {
+    const FuzzEntryLimit limit;
+    plat::test::LargestKitAllocation();
     int64_t claimed = CompressedBlockSize(data, size);
-    if (claimed >= 0 && claimed <= (1 << 20)) {
+    if (claimed >= 0 && claimed <= FUZZ_ENTRY_SIZE_LIMIT) {
         std::vector<uint8_t> out(static_cast<size_t>(claimed));
         DecompressArchiveData(data, size, out.data(), out.size());
     }
@@ -79,6 +98,8 @@ inline int RunInput(const uint8_t* data, size_t size) {
         }
         remove(path.c_str());
     }
+    // No claim, true or false, gets past the limit.
+    if (plat::test::LargestKitAllocation() > FUZZ_ENTRY_SIZE_LIMIT) abort();
     return 0;
 }
 

@@ -1,12 +1,9 @@
-#include <sys/resource.h>
-#include <csignal>
 #include <cstring>
 #include <set>
 #include "files_temp_folder.h"
 #include "platform/files.h"
 
 using PlainFiles = TempFolderTest;
-using SavedFiles = TempFolderTest;
 
 TEST_F(PlainFiles, WindowsPathsFindFilesWhateverTheirCase) {
     WriteFile("Qd/Img/Title.PNG", "png!");
@@ -136,79 +133,4 @@ TEST_F(PlainFiles, WorkingFolderRoundTripAndSmallBuffer) {
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(root_) / "Game");
     EXPECT_EQ(PlainChangeDir("missing"), -1);
     EXPECT_EQ(PlainChangeDir(buf), 0);
-}
-
-TEST_F(SavedFiles, FoldersAndRoundTripWithWindowsPaths) {
-    EXPECT_EQ(CreateFolder("data"), 0);
-    EXPECT_EQ(CreateFolder("data"), 0) << "an existing folder is no error";
-    EXPECT_EQ(CreateFolder("DATA"), 0) << "found whatever its case";
-    WriteFile("plain", "x");
-    EXPECT_EQ(CreateFolder("plain"), -1);
-
-    const std::string record(184, '\x5A');
-    ASSERT_TRUE(WriteSaveFile("data\\config.dat", record.data(), record.size()));
-    EXPECT_EQ(ReadFile("data/config.dat"), record);
-    std::vector<uint8_t> back;
-    ASSERT_TRUE(ReadSaveFile("DATA\\CONFIG.DAT", &back));
-    EXPECT_EQ(std::string(back.begin(), back.end()), record);
-    EXPECT_FALSE(std::filesystem::exists(Path("data/config.dat.tmp")));
-    EXPECT_FALSE(ReadSaveFile("data\\missing.dat", &back));
-
-    FILE* f = OpenSaveFile("Data\\Config.dat", "rb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-
-    ASSERT_TRUE(KeepFileAside("data\\config.dat"));
-    EXPECT_FALSE(std::filesystem::exists(Path("data/config.dat")));
-    EXPECT_EQ(ReadFile("data/config.dat.bad"), record);
-    WriteFile("data/config.dat", "newer");
-    ASSERT_TRUE(KeepFileAside("data\\config.dat")) << "replaces an older .bad";
-    EXPECT_EQ(ReadFile("data/config.dat.bad"), "newer");
-    EXPECT_FALSE(KeepFileAside("data\\config.dat"));
-}
-
-TEST_F(SavedFiles, InterruptedSavesLeaveTheOldFileIntact) {
-    const std::string old = "old contents";
-    const std::string bigger(256 * 1024, 'N');
-
-    // A write error half-way: the file-size limit stops the temporary file
-    // at 64 KiB, as a full disk would.
-    WriteFile("save.dat", old);
-    {
-        struct rlimit saved;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 64 * 1024;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        bool ok = WriteSaveFile("save.dat", bigger.data(), bigger.size());
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-        EXPECT_FALSE(ok);
-    }
-    EXPECT_EQ(ReadFile("save.dat"), old);
-    EXPECT_FALSE(std::filesystem::exists(Path("save.dat.tmp")));
-
-    // The temporary file cannot be made.
-    std::filesystem::create_directory(Path("save.dat.tmp"));
-    EXPECT_FALSE(WriteSaveFile("save.dat", bigger.data(), bigger.size()));
-    EXPECT_EQ(ReadFile("save.dat"), old);
-    std::filesystem::remove(Path("save.dat.tmp"));
-
-    // The program stops before committing.
-    {
-        AtomicFileWriter writer("save.dat");
-        EXPECT_TRUE(writer.Write(bigger.data(), bigger.size() / 2));
-    }
-    EXPECT_EQ(ReadFile("save.dat"), old);
-    EXPECT_FALSE(std::filesystem::exists(Path("save.dat.tmp")));
-
-    // A folder that does not exist.
-    EXPECT_FALSE(WriteSaveFile("nowhere\\save.dat", old.data(), old.size()));
-
-    AtomicFileWriter writer("save.dat");
-    EXPECT_TRUE(writer.Write("new", 3));
-    EXPECT_TRUE(writer.Commit());
-    EXPECT_FALSE(writer.Commit());
-    EXPECT_EQ(ReadFile("save.dat"), "new");
 }

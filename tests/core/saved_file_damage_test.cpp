@@ -1,0 +1,362 @@
+// Damaged, hostile and unreadable saved files through the real load and save
+// routines of every saved record: each ends with the game going on and every
+// byte the player had still on disk.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "core/config_file.h"
+#include "core/input.h"
+#include "core/play_data.h"
+#include "core/ranking_files.h"
+#include "core/replay.h"
+#include "core/run_state.h"
+#include "core/saved_record.h"
+#include "core/score.h"
+#include "core/world.h"
+#include "platform/testing.h"
+#include "saved_file_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One saved record with its load and save routines.
+struct SavedKind {
+    const char* name;
+    const char* path; // host path
+    size_t size;
+    void (*load)();
+    bool (*save)();
+};
+
+void LoadRankingPair() { LoadScores(MODE_ORIGINAL, 1); }
+bool SaveRankingPair() {
+    gameWorld.playerShip.shipType = 1;
+    return SaveScores(MODE_ORIGINAL) == 1;
+}
+
+const SavedKind KINDS[] = {
+    {"options", "data/config.dat", sizeof(Config), [] { LoadConfig(); }, SaveConfig},
+    {"progress", "data/playData.dat", sizeof(PlayData), [] { LoadPlayData(); }, SavePlayData},
+    {"ranking", "data/score_ORIGINAL_ms02.dat", 1200, LoadRankingPair, SaveRankingPair},
+    {"stage scores", "data/score_ORIGINAL_ms02_stage.dat", 720, LoadRankingPair, SaveRankingPair},
+    {"replays", "replay/replay.dat", sizeof replaySlots, [] { LoadReplays(); }, [] { return SaveReplay(0); }},
+};
+
+// Everything under the game's folders: file bytes, and what other things are.
+using Snapshot = std::map<std::string, std::string>;
+
+std::string Describe(const fs::path& path) {
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
+    if (fs::is_fifo(status)) return "pipe";
+    if (fs::is_directory(status)) return "folder";
+    const uintmax_t size = fs::file_size(path);
+    if (size > (64u << 20)) return "file of " + std::to_string(size);
+    std::string bytes(size, '\0');
+    std::ifstream(path, std::ios::binary).read(bytes.data(), std::streamsize(size));
+    return bytes;
+}
+
+Snapshot TakeSnapshot() {
+    Snapshot snapshot;
+    for (const char* folder : {"data", "replay"}) {
+        if (!fs::exists(folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            snapshot[entry.path().string()] = Describe(entry.path());
+    }
+    return snapshot;
+}
+
+class SavedFileDamageTest : public SavedFileDirTest {
+protected:
+    void SetUp() override {
+        SavedFileDirTest::SetUp();
+        ForgetEveryFile();
+    }
+    void TearDown() override {
+        plat::test::ClearSavedFileFaults();
+        gameWorld.playerShip.shipType = 0;
+        SavedFileDirTest::TearDown();
+    }
+    // Empty folders, read: no verdict on earlier files remains.
+    static void StartAfresh() {
+        fs::remove_all("data");
+        fs::remove_all("replay");
+        ForgetEveryFile();
+    }
+    static void ForgetEveryFile() {
+        config = {};
+        SetDefaultButtons();
+        LoadConfig();
+        playData = {};
+        LoadPlayData();
+        LoadReplays();
+        for (int32_t mode = 0; mode < 3; mode++)
+            for (int32_t ship = 0; ship < 3; ship++) LoadScores(mode, ship);
+        std::memset(recordingBuffer.inputs, 0, sizeof recordingBuffer.inputs);
+        runScore = ScoreEntry{};
+        runStageScores = StageScoreRecord{};
+    }
+    // Every record of the game saved once, as a player's folder would hold them.
+    static void SaveEveryKind() {
+        for (const SavedKind& kind : KINDS) ASSERT_TRUE(kind.save()) << kind.name;
+    }
+    static void WriteAt(const std::string& path, const std::string& bytes) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+};
+
+TEST_F(SavedFileDamageTest, WhateverStandsInAFilesPlaceIsKeptAsideUnread) {
+    struct Damage {
+        const char* what;
+        void (*make)(const std::string& path);
+    } damages[] = {
+        {"folder", [](const std::string& p) { WriteAt(p + "/inside", "player's"); }},
+        {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+        {"link loop", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); }},
+        {"2 GiB file", [](const std::string& p) {
+             WriteAt(p, "");
+             fs::resize_file(p, uint64_t(2) << 30); // sparse: costs no disk
+         }},
+    };
+    for (const SavedKind& kind : KINDS) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + damage.what);
+            StartAfresh();
+            fs::create_directories(fs::path(kind.path).parent_path());
+            damage.make(kind.path);
+            const std::string before = Describe(kind.path);
+
+            kind.load(); // at once: nothing is opened that could block or never end
+            debugOutput.clear();
+            ASSERT_TRUE(kind.save());
+            const std::string aside = std::string(kind.path) + ".bad";
+            EXPECT_EQ(Describe(aside), before);
+            if (std::string(damage.what) == "folder") {
+                EXPECT_EQ(Describe(aside + "/inside"), "player's");
+            }
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kind.path)));
+            EXPECT_EQ(fs::file_size(kind.path), kind.size);
+            EXPECT_NE(debugOutput.find("was not usable; kept as"), std::string::npos) << debugOutput;
+        }
+    }
+}
+
+TEST_F(SavedFileDamageTest, AFileThatCouldNotBeReadIsNeverReplaced) {
+    for (const SavedKind& kind : KINDS) {
+        SCOPED_TRACE(kind.name);
+        StartAfresh();
+        SaveEveryKind();
+        const Snapshot before = TakeSnapshot();
+
+        plat::test::FailSavedFile(fs::path(kind.path).filename().string(),
+                                  plat::test::SavedFileFault::READ);
+        kind.load();
+        plat::test::ClearSavedFileFaults();
+        playData.itemPoints = 77; // something to save
+        config.musicVolume = 33;
+        debugOutput.clear();
+        EXPECT_FALSE(kind.save());
+        EXPECT_FALSE(kind.save()) << "nor at a later save";
+        EXPECT_EQ(TakeSnapshot(), before);
+        EXPECT_NE(debugOutput.find(" could not be read (Input/output error); it is left as it is.\n"),
+                  std::string::npos)
+            << debugOutput;
+        EXPECT_NE(debugOutput.find(SAVE_FAILED_TEXT), std::string::npos);
+
+        // Once the player has taken it away, saving works again.
+        fs::remove(kind.path);
+        EXPECT_TRUE(kind.save());
+        EXPECT_EQ(fs::file_size(kind.path), kind.size);
+    }
+}
+
+TEST_F(SavedFileDamageTest, EachDamagedFileGetsANewName) {
+    for (const char* damaged : {"first", "second", "third"}) {
+        WriteAt("data/config.dat", damaged);
+        LoadConfig();
+        ASSERT_TRUE(SaveConfig());
+    }
+    EXPECT_EQ(Describe("data/config.dat.bad"), "first");
+    EXPECT_EQ(Describe("data/config.dat.bad.2"), "second");
+    EXPECT_EQ(Describe("data/config.dat.bad.3"), "third");
+    EXPECT_EQ(fs::file_size("data/config.dat"), sizeof(Config));
+}
+
+TEST_F(SavedFileDamageTest, RepairedFieldsKeepTheOriginalOnceBeforeTheFirstSave) {
+    struct Case {
+        const char* what;
+        const char* path;
+        void (*damage)();       // saves the damaged record itself
+        void (*load)();
+        bool (*changeAndSave)();
+        void (*checkRepaired)();
+    } cases[] = {
+        {"a button mask", "data/config.dat",
+         [] {
+             pauseMask = 0x30; // two buttons: no mask
+             SaveConfig();
+             pauseMask = 2048;
+         },
+         [] { LoadConfig(); },
+         [] {
+             config.musicVolume = 10;
+             return SaveConfig();
+         },
+         [] {
+             std::ifstream in("data/config.dat", std::ios::binary);
+             Config saved{};
+             in.read(reinterpret_cast<char*>(&saved), sizeof saved);
+             EXPECT_EQ(saved.pauseButton, 2048);
+         }},
+        {"a negative counter", "data/playData.dat",
+         [] {
+             playData.continueCredits = -4;
+             SavePlayData();
+         },
+         [] { LoadPlayData(); },
+         [] {
+             playData.itemPoints = 10;
+             return SavePlayData();
+         },
+         [] {
+             std::ifstream in("data/playData.dat", std::ios::binary);
+             PlayData saved{};
+             in.read(reinterpret_cast<char*>(&saved), sizeof saved);
+             EXPECT_EQ(saved.continueCredits, 0);
+         }},
+        {"a replay slot emptied", "replay/replay.dat",
+         [] {
+             for (int slot : {2, 3}) {
+                 ReplayRecord& record = replaySlots[slot];
+                 record.used = 1;
+                 record.stageScores.mode = MODE_ORIGINAL;
+                 record.score.shipType = 1;
+                 record.takeoffSkipped = 0;
+                 const int32_t buttons[6] = {16, 32, 64, 16, 32, 2048};
+                 std::memcpy(record.buttons, buttons, sizeof buttons);
+                 record.inputs[9] = 0x1234;
+             }
+             replaySlots[3].stageScores.mode = 7; // no such mode
+             SaveReplay(4);
+         },
+         [] { LoadReplays(); },
+         [] { return SaveReplay(5); },
+         [] {
+             ClearReplaySlots();
+             ASSERT_TRUE(LoadReplays());
+             EXPECT_EQ(replaySlots[2].used, 1);
+             EXPECT_EQ(replaySlots[3].used, 0);
+             EXPECT_EQ(replaySlots[5].used, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        c.damage();
+        const std::string original = Describe(c.path);
+        c.load();
+        debugOutput.clear();
+        ASSERT_TRUE(c.changeAndSave());
+        EXPECT_EQ(Describe(std::string(c.path) + ".bad"), original);
+        EXPECT_NE(debugOutput.find("had values out of range; the original is kept as"), std::string::npos)
+            << debugOutput;
+        c.checkRepaired();
+        ASSERT_TRUE(c.changeAndSave());
+        EXPECT_FALSE(fs::exists(std::string(c.path) + ".bad.2")) << "kept once only";
+    }
+}
+
+TEST_F(SavedFileDamageTest, RejectedRankingTakesItsStageFileAsideAsOnePair) {
+    const char* ranking = "data/score_ORIGINAL_ms02.dat";
+    const char* stages = "data/score_ORIGINAL_ms02_stage.dat";
+    ScoreEntry table[RANKING_SIZE];
+    for (int i = 0; i < RANKING_SIZE; i++) table[i].rank = 1; // ten rank-1 entries
+    StageScoreRecord records[RANKING_SIZE];
+    for (int i = 0; i < RANKING_SIZE; i++) records[i].low[3] = 77;
+    WriteAt(ranking, std::string(reinterpret_cast<const char*>(table), sizeof table));
+    WriteAt(stages, std::string(reinterpret_cast<const char*>(records), sizeof records));
+    WriteAt(std::string(ranking) + ".bad", "an earlier damaged ranking");
+    const std::string rankingBefore = Describe(ranking);
+    const std::string stagesBefore = Describe(stages);
+
+    LoadScores(MODE_ORIGINAL, 1);
+    EXPECT_EQ(rankingTable[3].low, 70000000); // the defaults
+    EXPECT_EQ(rankingStageScores[3].low[1], 70000000) << "totals of the defaults, not of the lost ranking";
+    EXPECT_EQ(rankingStageScores[3].low[3], 0);
+    ASSERT_TRUE(SaveRankingPair());
+    EXPECT_EQ(Describe(std::string(ranking) + ".bad"), "an earlier damaged ranking");
+    EXPECT_EQ(Describe(std::string(ranking) + ".bad.2"), rankingBefore);
+    EXPECT_EQ(Describe(std::string(stages) + ".bad.2"), stagesBefore);
+    EXPECT_FALSE(fs::exists(std::string(stages) + ".bad"));
+}
+
+TEST_F(SavedFileDamageTest, FailedPairSaveRollsBackExactlyAndARetryWritesBoth) {
+    ASSERT_TRUE(SaveRankingPair());
+    LoadRankingPair();
+    const Snapshot before = TakeSnapshot();
+
+    rankingTable[4].Set(9, 9);
+    rankingStageScores[4].low[2] = 5;
+    plat::test::FailSavedFile("score_ORIGINAL_ms02_stage.dat", plat::test::SavedFileFault::COMMIT);
+    debugOutput.clear();
+    EXPECT_FALSE(SaveRankingPair());
+    EXPECT_EQ(TakeSnapshot(), before) << "the ranking went back, and nothing was left over";
+    EXPECT_EQ(debugOutput, SAVE_FAILED_TEXT);
+
+    plat::test::ClearSavedFileFaults();
+    ASSERT_TRUE(SaveRankingPair());
+    EXPECT_EQ(Describe("data/score_ORIGINAL_ms02.dat"),
+              std::string(reinterpret_cast<const char*>(rankingTable), sizeof rankingTable));
+    EXPECT_EQ(Describe("data/score_ORIGINAL_ms02_stage.dat"),
+              std::string(reinterpret_cast<const char*>(rankingStageScores), sizeof rankingStageScores));
+}
+
+TEST_F(SavedFileDamageTest, SaveBeyondTheFileSizeLimitFailsInsteadOfKilling) {
+    replaySlots[1].used = 1;
+    ASSERT_TRUE(SaveReplay(1));
+    const Snapshot before = TakeSnapshot();
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        PrepareSavedFiles(); // as the game does at start
+        struct rlimit limit = {64 << 10, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = SaveReplay(2);
+        _exit(saved ? 1 : debugOutput.find(SAVE_FAILED_TEXT) == std::string::npos ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved, 2: not reported";
+    EXPECT_EQ(TakeSnapshot(), before);
+}
+
+TEST_F(SavedFileDamageTest, TemporariesOfAKilledSaveAreRemovedAtStart) {
+    SaveEveryKind();
+    const Snapshot saved = TakeSnapshot();
+    for (const SavedKind& kind : KINDS) WriteAt(std::string(kind.path) + ".tmp", "half a save");
+    WriteAt("data/score_UNLIMITED_ms03.dat.tmp", "half a save");
+    WriteAt("data/notes.tmp", "the player's");
+    WriteAt("data/config.dat.tmp.txt", "the player's");
+
+    PrepareSavedFiles();
+    Snapshot expected = saved;
+    expected["data/notes.tmp"] = "the player's";
+    expected["data/config.dat.tmp.txt"] = "the player's";
+    EXPECT_EQ(TakeSnapshot(), expected);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// Saved files at the platform level: bounded reads of regular files only,
+// copies kept aside under fresh names, atomic and revertible writes, and what
+// a killed save leaves behind.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include "files_temp_folder.h"
+#include "platform/files.h"
+#include "platform/testing.h"
+
+namespace {
+
+class SavedFiles : public TempFolderTest {
+protected:
+    void TearDown() override {
+        plat::test::ClearSavedFileFaults();
+        TempFolderTest::TearDown();
+    }
+    bool Exists(const std::string& relative) const {
+        struct stat st;
+        return lstat(Path(relative).c_str(), &st) == 0;
+    }
+};
+
+TEST_F(SavedFiles, FoldersAndRoundTripWithWindowsPaths) {
+    EXPECT_EQ(CreateFolder("data"), 0);
+    EXPECT_EQ(CreateFolder("data"), 0) << "an existing folder is no error";
+    EXPECT_EQ(CreateFolder("DATA"), 0) << "found whatever its case";
+    WriteFile("plain", "x");
+    EXPECT_EQ(CreateFolder("plain"), -1);
+
+    const std::string record(184, '\x5A');
+    ASSERT_TRUE(WriteSaveFile("data\\config.dat", record.data(), record.size()));
+    EXPECT_EQ(ReadFile("data/config.dat"), record);
+    std::vector<uint8_t> back;
+    ASSERT_EQ(ReadSaveFile("DATA\\CONFIG.DAT", 184, &back), SavedFileRead::READ);
+    EXPECT_EQ(std::string(back.begin(), back.end()), record);
+    EXPECT_FALSE(Exists("data/config.dat.tmp"));
+    EXPECT_TRUE(SavedFileExists("Data\\Config.dat"));
+    EXPECT_FALSE(SavedFileExists("data\\missing.dat"));
+}
+
+// Whatever stands under a saved file's name is answered at once, and only a
+// regular file of at most the limit is read.
+TEST_F(SavedFiles, ReadsTakeOnlyRegularFilesOfBoundedSize) {
+    std::filesystem::create_directories(Path("data/folder.dat"));
+    ASSERT_EQ(mkfifo(Path("data/pipe.dat").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("data/device.dat"));
+    std::filesystem::create_symlink("loop.dat", Path("data/loop.dat"));
+    std::filesystem::create_symlink("nowhere.dat", Path("data/dangling.dat"));
+    WriteFile("data/exact.dat", std::string(60, 'e'));
+    WriteFile("data/short.dat", std::string(59, 's'));
+    WriteFile("data/long.dat", std::string(61, 'l'));
+    std::filesystem::create_symlink("exact.dat", Path("data/link.dat"));
+    WriteFile("data/huge.dat", "");
+    std::filesystem::resize_file(Path("data/huge.dat"), uint64_t(2) << 30); // sparse: costs nothing
+    WriteFile("notfolder", "x");
+
+    struct Case {
+        const char* path;
+        SavedFileRead expected;
+        size_t bytes;
+    } cases[] = {
+        {"data\\exact.dat", SavedFileRead::READ, 60},
+        {"data\\short.dat", SavedFileRead::READ, 59},
+        {"data\\link.dat", SavedFileRead::READ, 60},
+        {"data\\long.dat", SavedFileRead::TOO_LONG, 0},
+        {"data\\huge.dat", SavedFileRead::TOO_LONG, 0},
+        {"data\\folder.dat", SavedFileRead::NOT_A_FILE, 0},
+        {"data\\pipe.dat", SavedFileRead::NOT_A_FILE, 0},
+        {"data\\device.dat", SavedFileRead::NOT_A_FILE, 0},
+        {"data\\loop.dat", SavedFileRead::NOT_A_FILE, 0},
+        {"data\\dangling.dat", SavedFileRead::MISSING, 0},
+        {"data\\missing.dat", SavedFileRead::MISSING, 0},
+        {"notfolder\\config.dat", SavedFileRead::MISSING, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out = {7};
+        int error = -1;
+        EXPECT_EQ(ReadSaveFile(c.path, 60, &out, &error), c.expected) << c.path;
+        EXPECT_EQ(error, 0) << c.path;
+        EXPECT_EQ(out.size(), c.expected == SavedFileRead::READ ? c.bytes : 1u) << c.path;
+    }
+
+    plat::test::FailSavedFile("exact.dat", plat::test::SavedFileFault::READ);
+    std::vector<uint8_t> out;
+    int error = 0;
+    EXPECT_EQ(ReadSaveFile("data\\exact.dat", 60, &out, &error), SavedFileRead::UNREADABLE);
+    EXPECT_EQ(error, EIO);
+    EXPECT_TRUE(out.empty());
+    if (geteuid() != 0) { // permissions do not stop root
+        std::filesystem::permissions(Path("data/short.dat"), std::filesystem::perms::none);
+        EXPECT_EQ(ReadSaveFile("data\\short.dat", 60, &out, &error), SavedFileRead::UNREADABLE);
+        EXPECT_EQ(error, EACCES);
+    }
+}
+
+TEST_F(SavedFiles, KeptAsideUnderAFreshNameWithTheOriginalInPlace) {
+    WriteFile("data/config.dat", "first");
+    EXPECT_EQ(KeepFilesAside({"data\\config.dat"}), ".bad");
+    EXPECT_EQ(ReadFile("data/config.dat"), "first") << "still there until a save replaces it";
+    EXPECT_EQ(ReadFile("data/config.dat.bad"), "first");
+
+    std::filesystem::remove(Path("data/config.dat")); // replaced, as a save does
+    WriteFile("data/config.dat", "second");
+    WriteFile("data/config.dat.bad.2", "the player's own");
+    EXPECT_EQ(KeepFilesAside({"data\\config.dat"}), ".bad.3");
+    EXPECT_EQ(ReadFile("data/config.dat.bad"), "first");
+    EXPECT_EQ(ReadFile("data/config.dat.bad.2"), "the player's own");
+    EXPECT_EQ(ReadFile("data/config.dat.bad.3"), "second");
+
+    // A pair shares one suffix, free for both; a missing member is skipped.
+    WriteFile("data/score.dat", "ranking");
+    WriteFile("data/score_stage.dat", "stages");
+    WriteFile("data/score.dat.bad", "older ranking");
+    EXPECT_EQ(KeepFilesAside({"data/score.dat", "data/score_stage.dat"}), ".bad.2");
+    EXPECT_EQ(ReadFile("data/score_stage.dat.bad.2"), "stages");
+    EXPECT_FALSE(Exists("data/score_stage.dat.bad"));
+    EXPECT_EQ(KeepFilesAside({"data/score.dat", "data/none.dat"}), ".bad.3");
+    EXPECT_FALSE(Exists("data/none.dat.bad.3"));
+
+    // A folder cannot be linked: it moves, contents and all.
+    WriteFile("data/replay.dat/inside", "kept");
+    EXPECT_EQ(KeepFilesAside({"data/replay.dat"}), ".bad");
+    EXPECT_FALSE(Exists("data/replay.dat"));
+    EXPECT_EQ(ReadFile("data/replay.dat.bad/inside"), "kept");
+}
+
+TEST_F(SavedFiles, RevertibleCommitPutsBackExactlyWhatWasThere) {
+    WriteFile("pair.dat", "old bytes");
+    struct stat st;
+    ASSERT_EQ(lstat(Path("pair.dat").c_str(), &st), 0);
+    const ino_t inode = st.st_ino;
+    {
+        AtomicFileWriter writer("pair.dat");
+        ASSERT_TRUE(writer.Write("new", 3));
+        ASSERT_TRUE(writer.CommitRevertibly());
+        EXPECT_EQ(ReadFile("pair.dat"), "new");
+        ASSERT_TRUE(writer.Revert());
+        EXPECT_FALSE(writer.Revert());
+    }
+    EXPECT_EQ(ReadFile("pair.dat"), "old bytes");
+    ASSERT_EQ(lstat(Path("pair.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode) << "the very file, not a copy";
+    EXPECT_FALSE(Exists("pair.dat.tmp"));
+    EXPECT_FALSE(Exists("pair.dat.old.tmp"));
+
+    {   // Kept: the previous file is dropped.
+        AtomicFileWriter writer("pair.dat");
+        ASSERT_TRUE(writer.Write("kept", 4));
+        ASSERT_TRUE(writer.CommitRevertibly());
+    }
+    EXPECT_EQ(ReadFile("pair.dat"), "kept");
+    EXPECT_FALSE(Exists("pair.dat.old.tmp"));
+
+    {   // Nothing was there: reverting removes the new file.
+        AtomicFileWriter writer("fresh.dat");
+        ASSERT_TRUE(writer.Write("x", 1));
+        ASSERT_TRUE(writer.CommitRevertibly());
+        ASSERT_TRUE(writer.Revert());
+    }
+    EXPECT_FALSE(Exists("fresh.dat"));
+
+    {   // A plain commit cannot be reverted.
+        AtomicFileWriter writer("pair.dat");
+        ASSERT_TRUE(writer.Write("plain", 5));
+        ASSERT_TRUE(writer.Commit());
+        EXPECT_FALSE(writer.Revert());
+    }
+    EXPECT_EQ(ReadFile("pair.dat"), "plain");
+
+    // The final rename fails: nothing changes and nothing is left over.
+    plat::test::FailSavedFile("pair.dat", plat::test::SavedFileFault::COMMIT);
+    {
+        AtomicFileWriter writer("pair.dat");
+        ASSERT_TRUE(writer.Write("lost", 4));
+        EXPECT_FALSE(writer.CommitRevertibly());
+    }
+    EXPECT_EQ(ReadFile("pair.dat"), "plain");
+    EXPECT_FALSE(Exists("pair.dat.tmp"));
+    EXPECT_FALSE(Exists("pair.dat.old.tmp"));
+}
+
+TEST_F(SavedFiles, LeftoversOfAKilledSaveAreCleared) {
+    WriteFile("data/config.dat", "config");
+    WriteFile("data/config.dat.tmp", "half a save");
+    WriteFile("data/config.dat.old.tmp", "previous config");
+    WriteFile("data/score.dat.old.tmp", "ranking moved away");
+    WriteFile("data/folder.dat.tmp/inside", "not ours");
+    for (const char* path : {"data\\config.dat", "data\\score.dat", "data\\folder.dat", "data\\none.dat"})
+        RemoveSaveLeftovers(path);
+    EXPECT_EQ(ReadFile("data/config.dat"), "config");
+    EXPECT_FALSE(Exists("data/config.dat.tmp"));
+    EXPECT_FALSE(Exists("data/config.dat.old.tmp"));
+    EXPECT_EQ(ReadFile("data/score.dat"), "ranking moved away") << "put back where it was missing";
+    EXPECT_FALSE(Exists("data/score.dat.old.tmp"));
+    EXPECT_EQ(ReadFile("data/folder.dat.tmp/inside"), "not ours");
+}
+
+TEST_F(SavedFiles, InterruptedSavesLeaveTheOldFileIntact) {
+    const std::string old = "old contents";
+    const std::string bigger(256 * 1024, 'N');
+
+    // A write error half-way: the file-size limit stops the temporary file
+    // at 64 KiB, as a full disk would.
+    WriteFile("save.dat", old);
+    {
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool ok = WriteSaveFile("save.dat", bigger.data(), bigger.size());
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(ok);
+    }
+    EXPECT_EQ(ReadFile("save.dat"), old);
+    EXPECT_FALSE(std::filesystem::exists(Path("save.dat.tmp")));
+
+    // A pipe left under the temporary name is never opened.
+    ASSERT_EQ(mkfifo(Path("save.dat.tmp").c_str(), 0644), 0);
+    ASSERT_TRUE(WriteSaveFile("save.dat", old.data(), old.size()));
+    EXPECT_EQ(ReadFile("save.dat"), old);
+
+    // The temporary file cannot be made.
+    std::filesystem::create_directory(Path("save.dat.tmp"));
+    EXPECT_FALSE(WriteSaveFile("save.dat", bigger.data(), bigger.size()));
+    EXPECT_EQ(ReadFile("save.dat"), old);
+    std::filesystem::remove(Path("save.dat.tmp"));
+
+    // The program stops before committing.
+    {
+        AtomicFileWriter writer("save.dat");
+        EXPECT_TRUE(writer.Write(bigger.data(), bigger.size() / 2));
+    }
+    EXPECT_EQ(ReadFile("save.dat"), old);
+    EXPECT_FALSE(std::filesystem::exists(Path("save.dat.tmp")));
+
+    // A folder that does not exist.
+    EXPECT_FALSE(WriteSaveFile("nowhere\\save.dat", old.data(), old.size()));
+
+    AtomicFileWriter writer("save.dat");
+    EXPECT_TRUE(writer.Write("new", 3));
+    EXPECT_TRUE(writer.Commit());
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(ReadFile("save.dat"), "new");
+}
+
+} // namespace
