@@ -41,6 +41,7 @@ struct GameHooks {
 
     // Enemies: bullet cancelling, muzzle flashes, stage start and the way back to the title.
     void (*cancelBullet)(CEnemyBullet* bullet, CMover* source, int32_t count) = nullptr;
+    void (*cancelBullets)(CMover* source, int32_t frames, uint8_t homing, int32_t level) = nullptr;
     void (*spawnShipMuzzleFlash)(double x, double y, int32_t degrees, double scale,
                                  int32_t variant, CMyShip* ship) = nullptr;
     void (*spawnOptionMuzzleFlash)(double x, double y, double radians, double scale,

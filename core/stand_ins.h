@@ -12,7 +12,8 @@ extern ImageHandle bg_building[64], bg_buildingShadow[64], bg_building2[32],
     bg_buildingShadow2[32], bg_boss[100];
 extern ImageHandle bg_building2_bossCarrier[1], bg_building2_bossHatchShutter[2],
     bg_building2_bossHatchCover[6];
-extern ImageHandle cloud01[4];
+extern ImageHandle cloud01[4], tireTrace[1], cloudSmork[1];
+extern ImageHandle bigShutterV[3], bigShutterH[12], bigShutterHCover[1];
 extern ImageHandle submarine[2], submarine_3D[1], submarine_catapalt[1], submarine_open[8];
 extern ImageHandle stage01_middleBoss_base[1], stage01_middleBoss_base_shadow[1];
 extern ImageHandle floor_half[54], stage02_3D_shadow[144], stage02_3D_building[144];

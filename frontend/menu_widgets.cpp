@@ -6,7 +6,7 @@
 #include "core/number_text.h"
 #include "core/sound_shortcuts.h"
 #include "platform/graphics.h"
-#include "presentation/stand_ins.h"
+#include "presentation/effect_sprites.h"
 
 namespace {
 constexpr int32_t BAR_SHOWN_AGE = 128;

@@ -25,6 +25,10 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "presentation/captions.h"
+#include "presentation/effect_sprites.h"
+#include "presentation/explosions.h"
+#include "presentation/particles.h"
 #include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
 

@@ -15,6 +15,7 @@
 #include "frontend/stand_ins.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
+#include "presentation/captions.h"
 #include "presentation/loading_screens.h"
 #include "presentation/stand_ins.h"
 
@@ -30,7 +31,6 @@ constexpr int32_t ALL_CLEAR_FADE_END = 280;
 constexpr int32_t CONTINUE_PROMPT_AGE = 150;
 constexpr int32_t NEXT_STAGE_FADE_FRAMES = 150;
 constexpr int32_t SCORE_CHUNK = 5000000;
-constexpr int32_t TALLY_COUNTING = 1, TALLY_SKIP = 2, TALLY_DISMISSED = 99;
 
 struct LineLayout {
     int32_t frame;
@@ -81,7 +81,7 @@ void SpawnBonusLine(CMover* clear, BonusLine line) {
     const ScoreEntry value = StageClearBonus(line, in);
     const LineLayout& layout = LINES[line];
     ShowBonusCaption(190, layout.captionY, layout.caption, clear);
-    ShowBonusTally(460, layout.valueY, value.high, value.low, clear);
+    ShowBonusTally(460, layout.valueY, value, clear);
 }
 
 void PlayAmbientSound(int32_t t) {

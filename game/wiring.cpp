@@ -11,7 +11,11 @@
 #include "frontend/stand_ins.h"
 #include "frontend/title_menu.h"
 #include "player/stand_ins.h"
+#include "presentation/captions.h"
+#include "presentation/effect_sprites.h"
+#include "presentation/explosions.h"
 #include "presentation/loading_screens.h"
+#include "presentation/particles.h"
 #include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
@@ -43,6 +47,7 @@ void InstallGameHooks() {
     h.cancelBullet = [](CEnemyBullet* bullet, CMover* source, int32_t count) {
         bullet->Cancel(source, count);
     };
+    h.cancelBullets = CancelBullets;
     h.spawnShipMuzzleFlash = SpawnShipMuzzleFlash;
     h.spawnOptionMuzzleFlash = SpawnOptionMuzzleFlash;
     h.startStage = StartStage;

@@ -10,7 +10,8 @@
 #include "platform/graphics.h"
 #include "player/shots.h"
 #include "player/stand_ins.h"
-#include "presentation/stand_ins.h"
+#include "presentation/effect_sprites.h"
+#include "presentation/explosions.h"
 
 int32_t gaugePanelFade = 0;
 

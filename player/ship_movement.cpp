@@ -7,7 +7,7 @@
 #include "core/world.h"
 #include "player/shots.h"
 #include "player/stand_ins.h"
-#include "presentation/stand_ins.h"
+#include "presentation/particles.h"
 
 namespace {
 

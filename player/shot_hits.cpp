@@ -8,7 +8,8 @@
 #include "platform/random.h"
 #include "player/shots.h"
 #include "player/stand_ins.h"
-#include "presentation/stand_ins.h"
+#include "presentation/hit_blasts.h"
+#include "presentation/particles.h"
 
 namespace {
 

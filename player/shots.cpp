@@ -9,7 +9,8 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "platform/graphics.h"
-#include "presentation/stand_ins.h"
+#include "presentation/captions.h"
+#include "presentation/hit_blasts.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "enemies/kind_stand_ins.h"
 #include "platform/random.h"
 #include "player/stand_ins.h"
+#include "presentation/banners_flashes.h"
+#include "presentation/shadows_marks.h"
 #include "presentation/stand_ins.h"
 #include "stages/stage1_objects.h"
 #include "stages/stage_sections.h"

@@ -19,7 +19,11 @@
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "player/stand_ins.h"
-#include "presentation/stand_ins.h"
+#include "presentation/banners_flashes.h"
+#include "presentation/effect_sprites.h"
+#include "presentation/explosions.h"
+#include "presentation/particles.h"
+#include "presentation/shadows_marks.h"
 #include "stages/stage1_objects.h"
 #include "stages/stand_ins.h"
 

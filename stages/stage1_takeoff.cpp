@@ -6,7 +6,8 @@
 #include "core/stand_ins.h"
 #include "core/world.h"
 #include "platform/graphics.h"
-#include "presentation/stand_ins.h"
+#include "presentation/effect_sprites.h"
+#include "presentation/explosions.h"
 #include "stages/stage1_objects.h"
 
 namespace {

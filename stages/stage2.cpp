@@ -6,6 +6,7 @@
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
 #include "core/stand_ins.h"
+#include "presentation/banners_flashes.h"
 #include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"

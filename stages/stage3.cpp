@@ -10,6 +10,7 @@
 #include "enemies/spawning.h"
 #include "enemies/stand_ins.h"
 #include "platform/audio.h"
+#include "presentation/banners_flashes.h"
 #include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"

@@ -2,7 +2,7 @@
 
 #include "core/run_state.h"
 #include "enemies/stand_ins.h"
-#include "presentation/stand_ins.h"
+#include "presentation/shadows_marks.h"
 
 namespace {
 BossSpawnAttempt dueBossSpawn = nullptr;

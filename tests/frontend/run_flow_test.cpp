@@ -331,7 +331,8 @@ TEST_F(RunTest, LastStageClearFadesIntoTheEndingOfItsRoute) {
     ASSERT_TRUE(RunUntil([&] { return clear->update == StageClearTally; }, 400));
     EXPECT_EQ(clear->age, 1); // after the 360-frame wait of the late stages
     ASSERT_TRUE(RunUntil([&] { return clear->update == StageClearFinish; }, 3000)); // counted, not skipped
-    EXPECT_EQ(clear->maxLife, 20); // only ALL CLEAR REMAIN: 2 lives x 10 units
+    // Only ALL CLEAR REMAIN: 2 lives x 10 units (the low part may hold one unit).
+    EXPECT_EQ(Total(clear->maxLife, clear->life), Total(20, 0));
     ASSERT_TRUE(RunUntil([] { return Find(gameWorld.screenObjects, NameEntryFadeIn) != nullptr; }, 600));
     EXPECT_EQ(Total(runScore.high, runScore.low), Total(20, 0));
     EXPECT_EQ(Total(runStageScores.high[5], runStageScores.low[5]), Total(20, 0));

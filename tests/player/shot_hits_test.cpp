@@ -26,6 +26,10 @@ protected:
         shot.age = age;
         return shot;
     }
+    // The hit sparks and blasts draw too; a full pool leaves them out of a count.
+    static void FillShotSparks() {
+        for (CMover& o : gameWorld.shotSparks) o.active = 1;
+    }
     static int32_t Hundredths() { return ship().multiplier * 99 + ship().multiplierHundredths; }
     static int32_t Lost() { return 1000 - enemy().life; }
 };
@@ -43,10 +47,10 @@ TEST_F(ShotHitTest, ArmourAbsorbsTheShotAndPaysNothing) {
         EXPECT_EQ(Score(), 0);
         EXPECT_EQ(ship().breakGauge, 0);
         EXPECT_EQ(Hundredths(), 99);
-        // One draw for the metal sound.
+        // One draw for the metal sound, seven for the spark scattered.
         const int32_t next = RandomUpTo(1000000);
         SeedRandom(5);
-        RandomUpTo(1);
+        for (int i = 0; i < 1 + 7; i++) RandomUpTo(1);
         EXPECT_EQ(next, RandomUpTo(1000000));
     }
 }
@@ -123,6 +127,7 @@ TEST_F(ShotHitTest, SimpleModeFullGaugeTrickleAndSmallStar) {
     starTotal = 4000;
     ship().breakGauge = GAUGE_FULL;
     PlaceEnemy(200);
+    FillShotSparks();
     SeedRandom(9);
     Shot(0).HitEnemy(&enemy());
     EXPECT_EQ(Score(), 20 + 20 + 20); // shot, trickle, point-blank repeat
@@ -136,6 +141,7 @@ TEST_F(ShotHitTest, SimpleModeFullGaugeTrickleAndSmallStar) {
 
 TEST_F(ShotHitTest, RandomDrawsOfADoubleBreakPointBlankHit) {
     ship().breakState = DOUBLE_BREAK_MODE;
+    FillShotSparks();
     SeedRandom(3);
     Shot(0).HitEnemy(&enemy());
     // Two for the point-blank second star, three for the break stars.

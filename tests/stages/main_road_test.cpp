@@ -115,9 +115,9 @@ TEST_F(MainRoadTest, FromTheTitleThroughTheStage1BossIntoStage2) {
     ASSERT_TRUE(RunUntil([&] { return clear->update == StageClearFinish; }, 3000));
     // NO MISS of stage 1 alone: the stars the kills throw are not in yet.
     EXPECT_EQ(noMissFlag, 1);
-    EXPECT_EQ(clear->maxLife, 10);
-    EXPECT_EQ(clear->life, 0);
     const int64_t bonus = 10 * int64_t{SCORE_UNIT};
+    // The total's low part may end at exactly one unit (9, 100,000,000).
+    EXPECT_EQ(int64_t{clear->maxLife} * SCORE_UNIT + clear->life, bonus);
     ASSERT_TRUE(RunUntil([&] { return clear->update == ToBeContinuedWait; }, 400));
     EXPECT_EQ(int64_t{runScore.high} * SCORE_UNIT + runScore.low, before + bonus);
 

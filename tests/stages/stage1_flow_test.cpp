@@ -38,7 +38,10 @@ protected:
                 tracks.push_back({section, frame, lastTrack});
             }
             if (!bossFrame && Boss()) bossFrame = frame;
-            if (!warningFrame && standInStageCalls.bossWarnings) warningFrame = frame;
+            if (NewWarningBanner()) {
+                warnings++;
+                if (!warningFrame) warningFrame = frame;
+            }
         }
         ASSERT_EQ(Section(), Stage1BossController);
     }
@@ -62,7 +65,7 @@ protected:
     std::vector<Call> calls;
     std::vector<Cue> tracks;
     int32_t lastTrack = -1;
-    int32_t bossFrame = 0, warningFrame = 0;
+    int32_t bossFrame = 0, warningFrame = 0, warnings = 0;
 };
 
 TEST_F(Stage1Run, TakeOffHandsOverToTheMainSectionAndTheBossOnTheirFrames) {
@@ -84,7 +87,7 @@ TEST_F(Stage1Run, TakeOffHandsOverToTheMainSectionAndTheBossOnTheirFrames) {
     EXPECT_EQ(tracks[1].frame, 7880);
     EXPECT_EQ(tracks[1].track, MUSIC_STAGE1_BOSS);
     EXPECT_EQ(warningFrame, 7450);
-    EXPECT_EQ(standInStageCalls.bossWarnings, 1);
+    EXPECT_EQ(warnings, 1);
     EXPECT_EQ(standInStageCalls.musicFadeSteps, 7549 - 7051 + 1);
     EXPECT_EQ(bossFrame, 7880);
     EXPECT_EQ(replayState, REPLAY_RECORDING);

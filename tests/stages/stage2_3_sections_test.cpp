@@ -21,10 +21,9 @@ protected:
     void PlayUntil(StageController until, int cap) {
         StageController last = Section();
         for (int step = 0; step < cap && Section() != until; step++) {
-            const int32_t warnings = standInStageCalls.bossWarnings;
             const double y = Stage().scrollY;
             ASSERT_TRUE(Frame());
-            if (standInStageCalls.bossWarnings != warnings) warningScrolls.push_back(y);
+            if (NewWarningBanner()) warningScrolls.push_back(y);
             if (Section() != last) {
                 last = Section();
                 handOvers.push_back({last, Stage().scrollY, Stage().STAGE_COUNTER});

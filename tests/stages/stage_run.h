@@ -6,6 +6,7 @@
 #include "core/headless_game.h"
 #include "presentation/stand_ins.h"
 #include "enemies/spawning.h"
+#include "presentation/banners_flashes.h"
 #include "stages/stage_sections.h"
 
 class StageRun : public LoopTest {
@@ -47,5 +48,19 @@ protected:
     }
 
     static StageContext& Stage() { return gameWorld.stageContext; }
+    // The WARNING banner on the screen, or none.
+    static const CMover* WarningBanner() {
+        for (const CMover& o : gameWorld.screenObjects)
+            if (o.IsActive() && o.draw == DrawWarningBanner) return &o;
+        return nullptr;
+    }
+    // Counts each banner once, from the step it appeared in.
+    bool NewWarningBanner() {
+        const CMover* banner = WarningBanner();
+        if (!banner || banner->serial == lastBannerSerial_) return false;
+        lastBannerSerial_ = banner->serial;
+        return true;
+    }
+    int32_t lastBannerSerial_ = 0;
     static StageController Section() { return gameWorld.stageController; }
 };
