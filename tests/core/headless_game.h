@@ -42,10 +42,11 @@ protected:
     }
 
     bool Exists(const std::string& relative) const { return std::filesystem::exists(Path(relative)); }
-    void WritePng(const std::string& relative, int w, int h) const {
+    // One colour all over, 0xAARRGGBB; grey unless given.
+    void WritePng(const std::string& relative, int w, int h, uint32_t argb = 0xFF808080u) const {
         const std::filesystem::path p = Path(relative);
         std::filesystem::create_directories(p.parent_path());
-        std::vector<uint32_t> pixels(size_t(w) * h, 0xFF808080u);
+        std::vector<uint32_t> pixels(size_t(w) * h, argb);
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         image.width = w;

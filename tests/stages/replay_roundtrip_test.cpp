@@ -27,6 +27,7 @@ struct StepState {
     double bossX, bossY;
     int32_t serial;
     int32_t nextDraw; // a draw from the generator stands for its state
+    int32_t explosions, effects, particles, shadows, layers; // active objects
     bool operator==(const StepState&) const = default;
 };
 
@@ -37,7 +38,9 @@ std::ostream& operator<<(std::ostream& os, const StepState& s) {
               << " score " << s.scoreHigh << ":" << s.scoreLow << " destroyed " << s.destroyed
               << " boss " << s.bossLife << " phase " << s.bossPhase << " age " << s.bossAge
               << " code " << s.bossCode << " at " << s.bossX << "," << s.bossY << " serial "
-              << s.serial << " draw " << s.nextDraw;
+              << s.serial << " draw " << s.nextDraw << " explosions " << s.explosions << " effects "
+              << s.effects << " particles " << s.particles << " shadows " << s.shadows
+              << " layers " << s.layers;
 }
 
 std::vector<StepState> trace;
@@ -65,7 +68,10 @@ void TraceStep(CMover*) {
     StepState s{gameWorld.stageContext.STAGE_COUNTER, inputBits, ship.x, ship.y,
                 ship.breakGauge, ship.lockMode, ship.breakState, ship.burstActive,
                 ship.shotLevel, runScore.low, runScore.high, enemiesDestroyed,
-                -1, 0, -1, -1, 0, 0, moverSerial, RandomUpTo(1 << 30)};
+                -1, 0, -1, -1, 0, 0, moverSerial, RandomUpTo(1 << 30),
+                CountActive(gameWorld.explosions), CountActive(gameWorld.effects),
+                CountActive(gameWorld.particles), CountActive(gameWorld.shadows),
+                CountActive(gameWorld.backgroundLayers)};
     if (const CMover* boss = Boss()) {
         s.bossLife = boss->life;
         s.bossPhase = BossPhase(boss);
@@ -198,6 +204,9 @@ TEST_F(ReplayRoundTrip, TakeOffReplaysStepForStep) {
     EXPECT_EQ(recordedRun.front().counter, 1);
     EXPECT_NE(recordedRun.back().shipX, recordedRun[1300].shipX); // the player steered
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lockMode == 1; }));
+    // The splashes of the launch and the ship's shadow were in play.
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.explosions > 0; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.shadows > 0; }));
 }
 
 TEST_F(ReplayRoundTrip, BossFightReplaysStepForStep) {
@@ -214,6 +223,9 @@ TEST_F(ReplayRoundTrip, BossFightReplaysStepForStep) {
             return s.bossCode == code;
         })) << code;
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.burstActive == 1; }));
+    // The hits threw sparks; the boss cast its shadow.
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.effects > 0; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.shadows > 0; }));
 }
 
 } // namespace
