@@ -23,6 +23,8 @@ namespace {
 constexpr int32_t LAST_STEP = REPLAY_STEPS - 1;
 
 SavedRecordFile replayFile(REPLAY_FILE_PATH, sizeof replaySlots);
+// The slot as it stood before a save, put back when the file cannot be written.
+ReplayRecord slotBeforeSave;
 
 bool InRange(int32_t value, int32_t lo, int32_t hi) { return value >= lo && value <= hi; }
 
@@ -109,6 +111,7 @@ bool LoadReplays() {
 bool SaveReplay(int slot) {
     if (slot < 0 || slot >= REPLAY_SLOT_COUNT) return false;
     ReplayRecord& record = replaySlots[slot];
+    slotBeforeSave = record;
     record.used = 1;
     std::copy(std::begin(recordingBuffer.inputs), std::end(recordingBuffer.inputs), record.inputs);
     record.score.CopyFrom(runScore);
@@ -117,5 +120,8 @@ bool SaveReplay(int slot) {
                                 config.decideButton, config.cancelButton, config.pauseButton};
     std::copy(std::begin(buttons), std::end(buttons), record.buttons);
     record.takeoffSkipped = takeoffSkipped;
-    return replayFile.Write(replaySlots);
+    if (replayFile.Write(replaySlots)) return true;
+    // The list must not show a replay that is not in the file.
+    record = slotBeforeSave;
+    return false;
 }

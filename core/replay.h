@@ -69,5 +69,5 @@ void ClearReplaySlots();
 // save; one that could not be read is never written over.
 bool LoadReplays();
 // Stores the recorded run in slot (0..19) and writes the whole file
-// atomically: false, the old file intact, when it cannot be written.
+// atomically: false, the old file and the slot intact, when it cannot be written.
 bool SaveReplay(int slot);

@@ -15,7 +15,7 @@
 #include "core/world.h"
 #include "frontend/menu_widgets.h"
 #include "frontend/name_entry.h"
-#include "frontend/stand_ins.h"
+#include "frontend/replay_browser.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 
@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t INPUT_WAIT_LAST_AGE = 41;
 constexpr int32_t ROW_CONTINUE = 0, ROW_REPLAY_SAVE = 1, ROW_RETURN_TITLE = 2;
 constexpr int32_t LAST_RECORDABLE_STEP = REPLAY_STEPS - 1;
-constexpr int32_t REPLAY_SAVE_MODE = 2; // factorY of the replay list in its save mode
 constexpr double OUT_OF_SIGHT = 6800;
 // Explanation pictures.
 constexpr int32_t EXPLAIN_CONTINUE = 22, EXPLAIN_NO_CREDIT = 21, EXPLAIN_REPLAY = 43,
@@ -119,7 +118,7 @@ void UpdateContinueScreen(CMover* screen) {
             if (ReplaySaveOpen()) {
                 screen->update = UpdateReplayList;
                 screen->draw = DrawReplayList;
-                screen->factorY = REPLAY_SAVE_MODE;
+                screen->factorY = REPLAY_LIST_SAVE_MODE;
                 PlayCursorSe();
                 screen->vx = 0;
                 r = 0;

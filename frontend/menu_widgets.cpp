@@ -97,11 +97,12 @@ int32_t StepRowOnce(int32_t row, int32_t first, int32_t last) {
     return row;
 }
 
-void BurstShockWaves(double x, double y) {
+void BurstShockWaves(double x, double y, int32_t waves) {
     constexpr int32_t SHOCK_WAVE_IMAGE = 4;
     constexpr int32_t EFFECT_LAYER = 17;
-    for (double scale : {0.6, 0.5, 0.3, 0.6, 0.5, 0.3})
-        SpawnEffectBright(x, y, redRing, SHOCK_WAVE_IMAGE, EFFECT_LAYER, scale, EffectBurst);
+    constexpr double SCALES[] = {0.6, 0.5, 0.3, 0.6, 0.5, 0.3};
+    for (int32_t i = 0; i < waves && i < 6; i++)
+        SpawnEffectBright(x, y, redRing, SHOCK_WAVE_IMAGE, EFFECT_LAYER, SCALES[i], EffectBurst);
 }
 
 void DrawRowText(const char* text, double x, double y, int spacing, bool dim) {
@@ -119,23 +120,38 @@ double MenuSlideOffset(int32_t age) {
 
 double ArrowBob(int32_t age, int32_t k, double divisor) { return PulseAlpha(age, k) / divisor; }
 
-void DrawLeftArrow(double x, double y) {
-    DrawImageRotated(static_cast<int>(x), static_cast<int>(y), 1.0, 0.0, cursor[0], 1, 0);
+void DrawLeftArrow(double x, double y, double scale) {
+    DrawImageRotated(static_cast<int>(x), static_cast<int>(y), scale, 0.0, cursor[0], 1, 0);
 }
-void DrawRightArrow(double x, double y) {
-    DrawImageRotated(static_cast<int>(x), static_cast<int>(y), 1.0, 0.0, cursor[1], 1, 0);
+void DrawRightArrow(double x, double y, double scale) {
+    DrawImageRotated(static_cast<int>(x), static_cast<int>(y), scale, 0.0, cursor[1], 1, 0);
 }
 
-void DrawSubScreenBackdrop(const CMover* screen, int32_t darkAlpha, int32_t titleFrame, int32_t glowX) {
+void DrawTitlePicture(const CMover* screen) {
+    // The menu's fade ends at -1: fully shown.
+    SetBlendMode(BLEND_TRANSLUCENT, 255 - screen->fade);
     DrawImageAt(0, 0, screen->images ? screen->images[0] : titleScreen03[0], 0);
     DrawImageAt(0, 0, titleLogo[0], 1);
-    SetBlendMode(BLEND_TRANSLUCENT, darkAlpha);
-    DrawRect(0, 0, 640, 480, NEAR_BLACK, 1);
     SetBlendMode(BLEND_OPAQUE, 0);
+}
+
+void DrawDarkCover(int32_t alpha, ScreenColor colour) {
+    SetBlendMode(BLEND_TRANSLUCENT, alpha);
+    DrawRect(0, 0, 640, 480, colour, 1);
+    SetBlendMode(BLEND_OPAQUE, 0);
+}
+
+void DrawSubScreenTitle(int32_t glowX, int32_t titleFrame, int32_t titleX) {
     DrawImageRotated(glowX, 31, 1.0, 0.0, whiteShadow[0], 1, 0);
     SetBlendMode(BLEND_INVERTED_TRANSLUCENT, 255);
-    DrawImageRotated(320, 20, 1.0, 0.0, titleMenuFont[titleFrame], 1, 0);
+    DrawImageRotated(titleX, 20, 1.0, 0.0, titleMenuFont[titleFrame], 1, 0);
     SetBlendMode(BLEND_OPAQUE, 0);
+}
+
+void DrawSubScreenBackdrop(const CMover* screen, int32_t darkAlpha, int32_t titleFrame, int32_t titleX) {
+    DrawTitlePicture(screen);
+    DrawDarkCover(darkAlpha, NEAR_BLACK);
+    DrawSubScreenTitle(330, titleFrame, titleX);
 }
 
 void DrawBackPrompt(const CMover* screen, double x, double y, bool firstHalf) {

@@ -52,8 +52,9 @@ void DrawCursorBarAt(int32_t x0, int32_t yr, int32_t pieces);
 // One row per call, no wrap, for the screens whose every move needs a fresh
 // press: DOWN below last, else UP above first; a move plays the decide sound.
 int32_t StepRowOnce(int32_t row, int32_t first, int32_t last);
-// The six shock waves of a choice taken, centred on (x, y).
-void BurstShockWaves(double x, double y);
+// The shock waves of a choice taken, centred on (x, y): scales 0.6, 0.5,
+// 0.3, then the same again, as many as asked (at most six).
+void BurstShockWaves(double x, double y, int32_t waves = 6);
 
 // A row's text in the menu font, at colour scale 96 when dimmed.
 void DrawRowText(const char* text, double x, double y, int spacing, bool dim);
@@ -62,12 +63,16 @@ void DrawRowText(const char* text, double x, double y, int spacing, bool dim);
 double MenuSlideOffset(int32_t age);
 // The bob of the arrows: PulseAlpha(age, k) / divisor.
 double ArrowBob(int32_t age, int32_t k, double divisor);
-void DrawLeftArrow(double x, double y);
-void DrawRightArrow(double x, double y);
+void DrawLeftArrow(double x, double y, double scale = 1.0);
+void DrawRightArrow(double x, double y, double scale = 1.0);
 
-// The backdrop of the screens opened from the main menu, with the screen's
-// title frame of the menu font.
-void DrawSubScreenBackdrop(const CMover* screen, int32_t darkAlpha, int32_t titleFrame,
-                           int32_t glowX);
+// The backdrop of the screens opened from the main menu, in three layers:
+// the title picture with its logo, a dark cover over the whole screen, and
+// the screen's title (a frame of the menu font over its glow, at y 20).
+void DrawTitlePicture(const CMover* screen);
+void DrawDarkCover(int32_t alpha, ScreenColor colour);
+void DrawSubScreenTitle(int32_t glowX, int32_t titleFrame, int32_t titleX);
+// All three, the cover near-black, the glow at x 330.
+void DrawSubScreenBackdrop(const CMover* screen, int32_t darkAlpha, int32_t titleFrame, int32_t titleX);
 // "[PRESS LOCK BUTTON RETURN]" during one half of every 120 frames.
 void DrawBackPrompt(const CMover* screen, double x, double y, bool firstHalf);

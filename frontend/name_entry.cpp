@@ -20,6 +20,7 @@
 #include "enemies/kind_stand_ins.h"
 #include "enemies/spawning.h"
 #include "frontend/menu_widgets.h"
+#include "frontend/score_rows.h"
 #include "frontend/stage_clear.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -38,6 +39,7 @@ constexpr int32_t TANK_LAYER = 3;
 constexpr int32_t EFFECT_LAYER = 17;
 constexpr int32_t BLAST_LIGHT_IMAGE = 3;
 constexpr int32_t LAST_RANK = 10;
+constexpr RateColumn NAME_ENTRY_RATE = {320, 360, 313, 360, 10000};
 
 // Row 6 after "%": four spaces, then BS and END.
 constexpr const char* GRID_CHARACTERS =
@@ -132,12 +134,6 @@ void RemoveLastCharacter(char* name) {
     if (n > 0) name[n - 1] = '\0';
 }
 
-// A name that may not stand is masked.
-void MaskRefusedName(char* name) {
-    if (std::strcmp(name, "SEX") == 0 || std::strcmp(name, "sex") == 0)
-        std::snprintf(name, SCORE_NAME_SIZE, "%s", "********");
-}
-
 void TypeCode(CMover* screen, int32_t code) {
     PlayCursorSe();
     const int32_t slot = EditedRankingSlot();
@@ -149,17 +145,10 @@ void TypeCode(CMover* screen, int32_t code) {
         screen->boxRight = static_cast<int32_t>(640 - screen->x);
         screen->boxTop = static_cast<int32_t>(screen->y);
         screen->boxBottom = static_cast<int32_t>(480 - screen->y);
-    } else if (name && code == NAME_CODE_BS) {
-        RemoveLastCharacter(name);
     } else if (name) {
-        if (std::strlen(name) >= NAME_MAX_LENGTH) RemoveLastCharacter(name);
-        std::strncat(name, NameEntryCharacter(code).c_str(), SCORE_NAME_SIZE - 1 - std::strlen(name));
+        TypeNameCode(name, code);
     }
     DestroyTanksUnder(screen);
-}
-
-void DrawText(const char* text, double x, double y, int spacing) {
-    DrawFontText(text, x, y, 1.0, font_alphabet01, spacing);
 }
 
 const ScoreEntry* EntryOfRank(int32_t rank) {
@@ -168,74 +157,15 @@ const ScoreEntry* EntryOfRank(int32_t rank) {
     return nullptr;
 }
 
-void DrawStageColumn(const CMover* screen, const ScoreEntry& e, int32_t y) {
-    const char* special = nullptr;
-    int32_t period = 0;
-    if (e.stage == STAGE_ALL_CLEAR) special = "ALL CLEAR!!", period = 3;
-    else if (e.stage == STAGE_FINAL_ROUTE_1) special = "EX BOSS", period = 20;
-    else if (e.stage == STAGE_FINAL_ROUTE_2) special = "EX BOSS2", period = 10;
-    if (special) {
-        DrawText(special, 390, y, -5);
-        if (screen->age % period == 0) {
-            SetBlendMode(BLEND_ADD_LIGHT, 255);
-            DrawText(special, 390, y, -5);
-            SetBlendMode(BLEND_OPAQUE, 0);
-        }
-        return;
-    }
-    DrawText("STAGE", 390, y, -5);
-    DrawDigits(e.stage, 452, y, 1.0, font_0123456789_score, 0);
-    if (e.bossReached == 1) DrawText("BOSS", 467, y, -5);
-}
-
-void DrawDateColumn(const ScoreEntry& e, int32_t y) {
-    if (e.dateTime[0] == 0) DrawText("____", 527, y, -7);
-    else DrawDigits(e.dateTime[0], 555, y, 1.0, font_0123456789_score, 0);
-    DrawText("/", 565, y, -4);
-    if (e.dateTime[1] == 0) DrawText("__", 571, y, -7);
-    else DrawDigits(e.dateTime[1], 581, y, 1.0, font_0123456789_score, 0);
-    DrawText("/", 591, y, -4);
-    if (e.dateTime[2] == 0) DrawText("__", 598, y, -7);
-    else DrawDigits(e.dateTime[2], 608, y, 1.0, font_0123456789_score, 0);
-}
-
 void DrawRankingRows(const CMover* screen) {
     for (int32_t k = 1; k <= LAST_RANK; k++) {
         const ScoreEntry* e = EntryOfRank(k);
         const int32_t y = 100 + 20 * (k - 1);
         DrawDigits(k, 50, y, 1.0, font_0123456789_score, 0);
-        if (!e) continue;
-        char name[SCORE_NAME_SIZE + 1] = {};
-        std::memcpy(name, e->name, SCORE_NAME_SIZE);
-        DrawText(name, 75, y, -4);
-        e->Draw(202, y);
-        if (gameMode != MODE_SIMPLE) {
-            DrawImageRotated(e->bestMultiplier > 9999 ? 313 : 320, y, 0.4, 0.0, breakRateFont01[12], 1, 0);
-            DrawDigitsBlink(e->bestMultiplier, 360, y + 1, 0.3, breakRateFont01, 14, 5, 2, screen->age);
-        }
-        DrawStageColumn(screen, *e, y);
-        DrawDateColumn(*e, y);
+        if (e) DrawScoreRow(*e, y, screen->age, NAME_ENTRY_RATE, true);
     }
 }
 
-void DrawGrid(const CMover* screen) {
-    DrawText("A B C D E F G H I J K L M", 180, 320, 0);
-    DrawText("N O P Q R S T U V W X Y Z", 180, 340, 0);
-    DrawText("a b c d e f g h i j k l m", 180, 360, 0);
-    DrawText("n o p q r s t u v w x y z", 180, 380, 0);
-    for (int j = 0; j < 10; j++) DrawDigits(j, 180 + 24 * j, 400, 1.0, font_0123456789_score, 0);
-    DrawText("+ - *", 420, 400, 0);
-    DrawText("/ = _ . , ! ? @ # $ & : ;", 180, 420, 0);
-    DrawText("( ) { } [ ] % ", 180, 440, 0);
-    DrawImageRotated(445, 440, 1.0, 0.0, font_alphabet01[76], 1, 0);
-    DrawImageRotated(469, 440, 1.0, 0.0, font_alphabet01[77], 1, 0);
-    if (screen->age % 3 != 0) return;
-    const ScreenColor yellow = MakeColor(255, 255, 0);
-    const int32_t col = static_cast<int32_t>(screen->vx), row = static_cast<int32_t>(screen->vy);
-    DrawRect(173 + 24 * col, 313 + 20 * row, 173 + 24 * col + 15, 313 + 20 * row + 15, yellow, 1);
-    const int32_t rank = newRankEntry.rank;
-    DrawRect(35, 72 + 20 * rank, 615, 88 + 20 * rank, yellow, 0);
-}
 } // namespace
 
 int32_t StageReachedMark() {
@@ -318,12 +248,7 @@ void UpdateNameEntry(CMover* screen) {
         }
         return;
     }
-    const int32_t oldRow = row, oldCol = col;
-    if (inputBits & PAD_DOWN) row = row == NAME_GRID_ROWS - 1 ? 0 : row + 1;
-    else if (inputBits & PAD_UP) row = row == 0 ? NAME_GRID_ROWS - 1 : row - 1;
-    if (inputBits & PAD_RIGHT) col = col == NAME_GRID_COLUMNS - 1 ? 0 : col + 1;
-    else if (inputBits & PAD_LEFT) col = col == 0 ? NAME_GRID_COLUMNS - 1 : col - 1;
-    if (row != oldRow || col != oldCol) PlayDecideSe();
+    MoveNameGridCursor(&row, &col);
     if (inputBits & decideMask) {
         TypeCode(screen, row * NAME_GRID_COLUMNS + col);
     } else if (inputBits & lockMask) {
@@ -350,34 +275,76 @@ void NameEntryFinish(CMover* screen) {
 }
 
 void DrawNameEntry(CMover* screen) {
+    DrawNameEntryBackdrop(screen, 140);
+    DrawNameEntryHeader();
+    DrawScoreColumnHeads(65);
+    DrawRankingRows(screen);
+    if (Ranked()) DrawNameGrid(screen, true);
+    else DrawFontText("[OUT OF RANK]", 260, 340, 1.0, font_alphabet01, -4);
+
+    SetBlendMode(BLEND_TRANSLUCENT, 255 - screen->fade);
+    DrawRect(0, 0, 640, 480, MakeColor(0, 0, 0), 1);
+    SetBlendMode(BLEND_OPAQUE, 0);
+}
+
+void MoveNameGridCursor(int32_t* row, int32_t* col) {
+    const int32_t oldRow = *row, oldCol = *col;
+    if (inputBits & PAD_DOWN) *row = *row == NAME_GRID_ROWS - 1 ? 0 : *row + 1;
+    else if (inputBits & PAD_UP) *row = *row == 0 ? NAME_GRID_ROWS - 1 : *row - 1;
+    if (inputBits & PAD_RIGHT) *col = *col == NAME_GRID_COLUMNS - 1 ? 0 : *col + 1;
+    else if (inputBits & PAD_LEFT) *col = *col == 0 ? NAME_GRID_COLUMNS - 1 : *col - 1;
+    if (*row != oldRow || *col != oldCol) PlayDecideSe();
+}
+
+void TypeNameCode(char* name, int32_t code) {
+    if (code == NAME_CODE_BS) {
+        RemoveLastCharacter(name);
+        return;
+    }
+    if (std::strlen(name) >= NAME_MAX_LENGTH) RemoveLastCharacter(name);
+    std::strncat(name, NameEntryCharacter(code).c_str(), SCORE_NAME_SIZE - 1 - std::strlen(name));
+}
+
+void MaskRefusedName(char* name) {
+    if (std::strcmp(name, "SEX") == 0 || std::strcmp(name, "sex") == 0)
+        std::snprintf(name, SCORE_NAME_SIZE, "%s", "********");
+}
+
+void DrawNameEntryBackdrop(const CMover* screen, int32_t coverAlpha) {
     SetBlendMode(BLEND_TRANSLUCENT, PulseAlpha(screen->age, 2) + 128);
     const ScreenColor lines = MakeColor(255, 0, PulseAlpha(screen->age, 1));
     for (int i = 0; i < 40; i++) {
         DrawLineSeg(0, 20 * i, 640, 20 * i, lines, 1);
         DrawLineSeg(20 * i, 0, 20 * i, 480, lines, 1);
     }
-    SetBlendMode(BLEND_TRANSLUCENT, 140);
+    SetBlendMode(BLEND_TRANSLUCENT, coverAlpha);
     DrawRect(0, 0, 640, 480, MakeColor(0, 0, 0), 1);
     SetBlendMode(BLEND_OPAQUE, 0);
+}
 
-    DrawText("NAME ENTRY", 60, 30, -4);
+void DrawNameEntryHeader() {
+    DrawFontText("NAME ENTRY", 60, 30, 1.0, font_alphabet01, -4);
     DrawImageRotated(105, 38, 1.0, 0.0, whiteShadow[0], 1, 0);
     const int32_t mode = std::clamp(gameMode, 0, 2);
     const int32_t ship = std::clamp(Ship().shipType, 0, 2);
     DrawImageRotated(435, 30, 1.0, 0.0, modeSelect[1 + mode], 1, 0);
     DrawImageRotated(632, 32, 0.6, 0.0, modeSelect[5 + ship], 1, 0);
-    if (gameMode == MODE_SIMPLE) {
-        DrawText("          ARRIVE", 334, 65, -4);
-        DrawText("        NAME          SCORE                 STAGE         DATE  ", 30, 80, -4);
-    } else {
-        DrawText("MAX      ARRIVE", 330, 65, -4);
-        DrawText("        NAME          SCORE     RATE      STAGE         DATE  ", 30, 80, -4);
-    }
-    DrawRankingRows(screen);
-    if (Ranked()) DrawGrid(screen);
-    else DrawText("[OUT OF RANK]", 260, 340, -4);
+}
 
-    SetBlendMode(BLEND_TRANSLUCENT, 255 - screen->fade);
-    DrawRect(0, 0, 640, 480, MakeColor(0, 0, 0), 1);
-    SetBlendMode(BLEND_OPAQUE, 0);
+void DrawNameGrid(const CMover* screen, bool rankFrame) {
+    for (const auto& [text, y] : {std::pair{"A B C D E F G H I J K L M", 320}, {"N O P Q R S T U V W X Y Z", 340},
+                                  {"a b c d e f g h i j k l m", 360}, {"n o p q r s t u v w x y z", 380},
+                                  {"/ = _ . , ! ? @ # $ & : ;", 420}, {"( ) { } [ ] % ", 440}})
+        DrawFontText(text, 180, y, 1.0, font_alphabet01, 0);
+    for (int j = 0; j < 10; j++) DrawDigits(j, 180 + 24 * j, 400, 1.0, font_0123456789_score, 0);
+    DrawFontText("+ - *", 420, 400, 1.0, font_alphabet01, 0);
+    DrawImageRotated(445, 440, 1.0, 0.0, font_alphabet01[76], 1, 0);
+    DrawImageRotated(469, 440, 1.0, 0.0, font_alphabet01[77], 1, 0);
+    if (screen->age % 3 != 0) return;
+    const ScreenColor yellow = MakeColor(255, 255, 0);
+    const int32_t col = static_cast<int32_t>(screen->vx), row = static_cast<int32_t>(screen->vy);
+    DrawRect(173 + 24 * col, 313 + 20 * row, 173 + 24 * col + 15, 313 + 20 * row + 15, yellow, 1);
+    if (!rankFrame) return;
+    const int32_t rank = newRankEntry.rank;
+    DrawRect(35, 72 + 20 * rank, 615, 88 + 20 * rank, yellow, 0);
 }

@@ -30,6 +30,21 @@ std::string NameEntryCharacter(int32_t code);
 // slot holds its rank (then nothing is written into the table).
 int32_t EditedRankingSlot();
 
+// The grid cursor with wrap: DOWN or UP, and independently RIGHT or LEFT;
+// a move plays the decide sound once.
+void MoveNameGridCursor(int32_t* row, int32_t* col);
+// BS removes the last character; any other code appends its character, a
+// ninth replacing the eighth.
+void TypeNameCode(char* name, int32_t code);
+// "SEX" and "sex" (exactly) become "********".
+void MaskRefusedName(char* name);
+// The pulsing line grid under a black cover, the title with the mode and
+// ship, and the character grid with its cursor (and the frame round the new
+// ranking row when asked), as the replay name entry shows them too.
+void DrawNameEntryBackdrop(const CMover* screen, int32_t coverAlpha);
+void DrawNameEntryHeader();
+void DrawNameGrid(const CMover* screen, bool rankFrame);
+
 void NameEntryFadeIn(CMover* screen);
 void UpdateNameEntry(CMover* screen);
 void NameEntryFinish(CMover* screen);

@@ -6,25 +6,10 @@
 #include "core/mover.h"
 #include "core/world.h"
 
-// Screens opened from the main menu, and the endings: each hands back at once
-// (a sub-screen to its main-menu row, the replay list of the continue screen
-// to its REPLAY SAVE row; the endings go on to the name entry).
-void UpdateUnlockShop(CMover* screen);
-void DrawUnlockShop(CMover* screen);
-void WaitStageSelectLoad(CMover* screen);
-void UpdateOptionMenu(CMover* screen);
-void DrawOptionMenu(CMover* screen);
-void UpdateKeyConfig(CMover* screen);
-void DrawKeyConfig(CMover* screen);
-void UpdateRankingView(CMover* screen);
-void DrawRankingView(CMover* screen);
+// The sound test, and the endings: the sound test hands back at once to its
+// main-menu row; the endings go on to the name entry.
 void UpdateSoundTest(CMover* screen);
 void DrawSoundTest(CMover* screen);
-void UpdateReplayList(CMover* screen);
-void DrawReplayList(CMover* screen);
 void StartPartialEnding(int32_t route);
 void StartAllClearEnding();
 void EndingController(StageContext* stage);
-
-// The take-off skip prompt of stage 1.
-void SpawnIntroSkipPrompt();

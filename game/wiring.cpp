@@ -9,6 +9,7 @@
 #include "frontend/shop_table.h"
 #include "frontend/stage_clear.h"
 #include "frontend/stand_ins.h"
+#include "frontend/takeoff_skip.h"
 #include "frontend/title_menu.h"
 #include "player/stand_ins.h"
 #include "presentation/captions.h"

@@ -50,14 +50,7 @@ void TakeoffShip(StageContext* stage) {
     const int32_t f = stage->STAGE_COUNTER;
     if (f == 15 && gameMode != MODE_UNLIMITED) PlaySe(directSounds[19]); // SeaD@11
     if (f == 5) SpawnTakeoffSubmarine(510, 390);
-    if (f == 882) {
-        ship.processRoutine = ShipProcess;
-        ship.drawRoutine = DrawShip;
-        ship.x = 370;
-        ship.y = 220;
-        AttachShadow(&ship, 0.5, 0);
-        ship.altitude = 30;
-    }
+    if (f == 882) ReleaseLaunchedShip();
     if (882 < f && f < 904) {
         ship.altitude += 1;
         ship.y -= 2;

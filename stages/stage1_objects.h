@@ -8,6 +8,10 @@
 CMover* SpawnTakeoffSubmarine(double x, double y);
 void TakeoffSubmarineUpdate(CMover* carrier);
 void DrawTakeoffSubmarine(CMover* carrier);
+// The launch: two bursts over the catapult and the launch sounds.
+void LaunchFromCarrier(CMover* carrier);
+// The ship off the catapult: in play at (370, 220), 30 up, with its shadow.
+void ReleaseLaunchedShip();
 
 // The body, with its gauge, guns, side parts and lock points; none when
 // groundEnemies is full. Pattern codes in the body's timer: 99 idle, 98

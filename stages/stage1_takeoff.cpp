@@ -94,7 +94,9 @@ void ExtendCatapult(CMover* c) {
     }
 }
 
-void Launch(CMover* c) {
+} // namespace
+
+void LaunchFromCarrier(CMover* c) {
     const double y = c->y - c->timer / 2 - LaunchRise(c->timer);
     SpawnEffectBright(c->x, y, redRing, 4, 18, 0.5, EffectBurst);
     SpawnEffectBright(c->x, y, redRing, 4, 18, 0.3, EffectBurst);
@@ -105,7 +107,15 @@ void Launch(CMover* c) {
     PlaySe(directSounds[4]);  // goro03
 }
 
-} // namespace
+void ReleaseLaunchedShip() {
+    CMyShip& ship = gameWorld.playerShip;
+    ship.processRoutine = ShipProcess;
+    ship.drawRoutine = DrawShip;
+    ship.x = 370;
+    ship.y = 220;
+    AttachShadow(&ship, 0.5, 0);
+    ship.altitude = 30;
+}
 
 CMover* SpawnTakeoffSubmarine(double x, double y) {
     CMover* c = AllocObject(gameWorld.scenery);
@@ -151,7 +161,7 @@ void TakeoffSubmarineUpdate(CMover* c) {
         stage.scrollVY += 0.02;
         if (30 < c->timer && c->timer < 180 && c->age % 2 == 0) PlaySe(directSounds[9]); // noise12
     }
-    if (c->timer == LAUNCH_TIMER) Launch(c);
+    if (c->timer == LAUNCH_TIMER) LaunchFromCarrier(c);
     if (c->timer > LAUNCH_TIMER) {
         c->timer += 1;
         c->vy = 20;

@@ -210,11 +210,18 @@ TEST_F(ReplayTest, SlotsOutOfRangeAreEmptied) {
     EXPECT_FALSE(StartReplayPlayback(20));
 }
 
-TEST_F(ReplayTest, FailedSaveReportsItAndKeepsTheSlotInMemory) {
+// The list must not show a replay the file does not hold.
+TEST_F(ReplayTest, FailedSaveReportsItAndLeavesTheSlotAsItWas) {
     std::filesystem::create_directories("replay/replay.dat/blocked"); // nothing to replace
     FillSlot(replaySlots[1], 1);
+    recordingBuffer.inputs[0] = 9;
+    replaySlots[5].used = 0;
     EXPECT_FALSE(SaveReplay(5));
-    EXPECT_EQ(replaySlots[5].used, 1);
+    EXPECT_EQ(replaySlots[5].used, 0);
+    FillSlot(replaySlots[6], 6);
+    EXPECT_FALSE(SaveReplay(6));
+    EXPECT_EQ(replaySlots[6].used, 1);
+    EXPECT_EQ(replaySlots[6].inputs[0], 6);
     EXPECT_NE(debugOutput.find(SAVE_FAILED_TEXT), std::string::npos);
     EXPECT_FALSE(SaveReplay(-1));
     EXPECT_FALSE(SaveReplay(REPLAY_SLOT_COUNT));

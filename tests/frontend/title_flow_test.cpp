@@ -8,6 +8,7 @@
 #include "frontend/menu_widgets.h"
 #include "frontend/mode_select.h"
 #include "frontend/shop_table.h"
+#include "frontend/stage_select.h"
 #include "front_end_fixture.h"
 
 namespace {
@@ -75,10 +76,9 @@ TEST_F(FrontEndTest, MainMenuTakesDecideOnlyAsAFreshPress) {
     EXPECT_EQ(menu->draw, DrawLoadingOverlay);
     EXPECT_EQ(menuRepeatDelay, 20);
     Hold(0);
-    Frame(); // the stand-in hands back to the main menu on its own row
-    EXPECT_EQ(menu->update, UpdateMainMenu);
-    EXPECT_EQ(menu->vy, MENU_STAGE_SELECT);
-    EXPECT_EQ(menu->age, age + 1); // the count goes on: no second slide-in
+    Frame(); // the sounds are loaded: the stage select opens at once
+    EXPECT_EQ(menu->update, UpdateStageSelect);
+    EXPECT_EQ(menu->age, age + 2); // the count goes on: no second slide-in
 }
 
 TEST_F(FrontEndTest, EightRowsWrapAndTheSecondPageHasOneRow) {
