@@ -15,7 +15,7 @@
 #include "frontend/stage_clear.h"
 #include "presentation/loading_screens.h"
 #include "stages/stage_sections.h"
-#include "front_end_fixture.h"
+#include "run_fixture.h"
 
 namespace {
 
@@ -24,54 +24,6 @@ constexpr InputBits PAUSE = PAD_BUTTON8;
 
 // A two-part score as one number (the low part may hold a whole unit).
 int64_t Total(int32_t high, int32_t low) { return int64_t{high} * SCORE_UNIT + low; }
-
-int32_t Int32At(const std::string& bytes, size_t offset) {
-    int32_t v = 0;
-    std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
-}
-
-class RunTest : public FrontEndTest {
-public:
-    CMyShip& ship = gameWorld.playerShip;
-
-    // A normal run of ship type 0 started the way the mode select starts it,
-    // played until stage 1 runs.
-    void StartRun(int32_t mode = MODE_ORIGINAL) {
-        gameMode = mode;
-        ship.Init(0);
-        stageSelectStage = stageSelectBoss = stageStartPoint = 0;
-        currentStage = 0;
-        BeginStageLoad();
-        ResetRun();
-        gameWorld.scene = GameplayFrame;
-        ASSERT_TRUE(RunUntil([] { return currentStage == 1 && gameWorld.stageController != IdleStageController; },
-                             3000));
-        // Loading locks the pause button out for a few frames.
-        ASSERT_TRUE(RunUntil([] { return gameWorld.inputLockFrames == 0; }, 100));
-    }
-    // The last life lost: the continue screen follows 100 steps later.
-    CMover* LoseLastLife() {
-        lives = 0;
-        ShipDie(&ship);
-        if (!RunUntil([] { return gameWorld.overlayScreen[0].IsActive(); }, 200)) return nullptr;
-        return &gameWorld.overlayScreen[0];
-    }
-    // A run whose score has the given high part, straight into the name entry.
-    CMover* OpenNameEntryFor(int32_t high, int32_t stars = 0) {
-        StartRun();
-        runScore.Set(high, 0);
-        starTotal = stars;
-        gameWorld.scene = MenuWorldFrame;
-        BeginNameEntry();
-        CMover* entry = Find(gameWorld.screenObjects, NameEntryFadeIn);
-        if (!entry || !RunUntil([&] { return entry->update == UpdateNameEntry; }, 100)) return nullptr;
-        return entry;
-    }
-    static void WaitForInput(CMover* screen, MoverRoutine update) {
-        ASSERT_TRUE(RunUntil([&] { return screen->update == update; }, 200));
-    }
-};
 
 TEST_F(RunTest, ContinueSpendsACreditAndRestartsTheScoreAtTheContinues) {
     StartRun();
