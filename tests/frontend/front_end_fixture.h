@@ -38,6 +38,20 @@ public:
         Frame();
         Hold(0);
     }
+    // n presses of a key, each held for one frame and followed by the ten
+    // frames of the menu repeat delay.
+    static void Step(InputBits key, int n) {
+        for (int i = 0; i < n; i++) {
+            Hold(key);
+            Frame();
+            Hold(0);
+            Frames(10);
+        }
+    }
+    static void Down(int n) { Step(PAD_DOWN, n); }
+    static void Up(int n) { Step(PAD_UP, n); }
+    static void Right(int n) { Step(PAD_RIGHT, n); }
+    static void Left(int n) { Step(PAD_LEFT, n); }
     // Frames until the condition holds; false when it never did.
     static bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; i++) {

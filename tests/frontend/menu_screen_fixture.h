@@ -30,21 +30,6 @@ public:
         Frames(20);
         MenuSoundProbe::Heard();
     }
-    // n rows down, each press after the repeat delay of the last; their sounds
-    // are drained.
-    static void Down(int n) { Step(PAD_DOWN, n); }
-    static void Up(int n) { Step(PAD_UP, n); }
-    static void Right(int n) { Step(PAD_RIGHT, n); }
-    static void Left(int n) { Step(PAD_LEFT, n); }
-    static void Step(InputBits key, int n) {
-        for (int i = 0; i < n; i++) {
-            Hold(key);
-            Frame();
-            Hold(0);
-            Frames(10);
-        }
-        MenuSoundProbe::Heard();
-    }
     static int Heard() { return MenuSoundProbe::Heard(); }
     static int32_t Row(const CMover* screen) { return static_cast<int32_t>(screen->vy); }
 

@@ -46,6 +46,7 @@ TEST_F(OptionsTest, HeldItemAlphaWaitsTenFramesThenStepsEveryFrameToItsEnd) {
     config.itemAlpha = 0;
     Open(MENU_OPTIONS);
     Down(1);
+    Heard();
     Hold(PAD_RIGHT);
     Frame();
     EXPECT_EQ(config.itemAlpha, 1);

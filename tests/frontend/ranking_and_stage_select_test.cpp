@@ -77,6 +77,7 @@ TEST_F(RankingViewTest, ModeAndShipRowsGoAsFarAsTheShopAndReloadTheirPair) {
         EXPECT_EQ(Ship().shipType, c.ship) << c.name;
         EXPECT_EQ(FirstName(), c.name);
         if (gameMode == mode && Ship().shipType == ship) {
+            Heard();
             Hold(c.key);
             Frame();
             Hold(0);
@@ -139,6 +140,7 @@ TEST_F(StageSelectTest, HeldLeftFillsTheStartGaugeToTheCapOfTheMode) {
 TEST_F(StageSelectTest, UnboughtEntryIsRefusedAndABoughtBossEntryStartsThatBoss) {
     Open(MENU_STAGE_SELECT);
     Down(3); // stage 1 from its boss
+    Heard();
     Tap(SHOT);
     EXPECT_EQ(Heard(), MenuSoundProbe::REFUSE);
     EXPECT_EQ(menu->update, UpdateStageSelect);

@@ -54,6 +54,7 @@ TEST_F(ShopTest, EachKindOfRowSellsOrRefuses) {
         Open(MENU_SHOP);
         ASSERT_EQ(menu->update, UpdateUnlockShop) << c.name;
         GoTo(c.row);
+        Heard();
         Tap(SHOT);
         EXPECT_EQ(playData.itemPoints, c.pointsAfter) << c.name;
         if (c.row == SHOP_CONTINUE_CREDIT) {

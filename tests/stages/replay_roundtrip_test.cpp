@@ -10,6 +10,7 @@
 #include "core/replay.h"
 #include "core/score.h"
 #include "frontend/mode_select.h"
+#include "frontend/shop_table.h"
 #include "platform/random.h"
 #include "stage_run.h"
 #include "stages/stage1_objects.h"
@@ -95,6 +96,17 @@ void HoldScriptedKeys(int step) {
     plat::test::SetKey(KEY_C, step % 400 >= 390);
 }
 
+// The shot button alone until the take-off skip has been asked for, then
+// the same hands.
+void HoldShotThenScriptedKeys(int step) {
+    if (step >= 20) {
+        HoldScriptedKeys(step);
+        return;
+    }
+    plat::test::ReleaseAllKeys();
+    plat::test::SetKey(KEY_Z, true);
+}
+
 constexpr int REPLAY_SLOT = 6;
 
 class ReplayRoundTrip : public StageRun {
@@ -126,7 +138,7 @@ protected:
     static bool StageRunning() { return currentStage == 1 && Section() != IdleStageController; }
 
     // A new run in the original mode with ship type 1, recorded for `steps` steps.
-    void Record(int32_t point, int steps) {
+    void Record(int32_t point, int steps, void (*hands)(int) = HoldScriptedKeys) {
         replayState = REPLAY_OFF;
         replayIndex = 0;
         gameMode = MODE_ORIGINAL;
@@ -137,7 +149,7 @@ protected:
             ASSERT_TRUE(Frame());
         }
         for (int step = 0; step < steps; step++) {
-            HoldScriptedKeys(step);
+            hands(step);
             ASSERT_TRUE(Frame());
         }
         plat::test::ReleaseAllKeys();
@@ -184,6 +196,9 @@ protected:
     void RoundTrip(int32_t point, int steps) {
         ASSERT_NO_FATAL_FAILURE(Record(point, steps));
         recordedRun = trace;
+        ASSERT_NO_FATAL_FAILURE(PlayBackAtEverySpeed(point));
+    }
+    void PlayBackAtEverySpeed(int32_t point) {
         const struct {
             int key, perFrame;
         } viewings[] = {{0, 1}, {KEY_X, 4}, {KEY_C, 32}};
@@ -207,6 +222,21 @@ TEST_F(ReplayRoundTrip, TakeOffReplaysStepForStep) {
     // The splashes of the launch and the ship's shadow were in play.
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.explosions > 0; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.shadows > 0; }));
+}
+
+TEST_F(ReplayRoundTrip, TakeOffSkipReplaysStepForStep) {
+    playData.shopFlags[SHOP_TAKEOFF_SKIP] = 1;
+    ASSERT_NO_FATAL_FAILURE(Record(0, 1200, HoldShotThenScriptedKeys));
+    recordedRun = trace;
+    EXPECT_EQ(replaySlots[REPLAY_SLOT].takeoffSkipped, 1);
+    const auto jump = std::adjacent_find(recordedRun.begin(), recordedRun.end(),
+                                         [](const StepState& a, const StepState& b) { return b.counter != a.counter + 1; });
+    ASSERT_NE(jump, recordedRun.end());
+    EXPECT_LT(jump->counter, 100);
+    EXPECT_EQ((jump + 1)->counter, 884);
+    // The replay's own byte offers the skip, bought or not.
+    playData.shopFlags[SHOP_TAKEOFF_SKIP] = 0;
+    ASSERT_NO_FATAL_FAILURE(PlayBackAtEverySpeed(0));
 }
 
 TEST_F(ReplayRoundTrip, BossFightReplaysStepForStep) {
