@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
+#include "presentation/shadows_marks.h"
 #include "stages/stage1_objects.h"
 
 namespace {
