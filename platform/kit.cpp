@@ -1,4 +1,6 @@
-// Start-up and shut-down, the window, the message pump and presenting.
+// Start-up and shut-down, the window, the message pump and presenting: the
+// rasterizer's finished frame goes to one streaming texture per frame, which
+// SDL scales to the window.
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -6,6 +8,7 @@
 #include <string>
 #include "platform/graphics.h"
 #include "platform/internal.h"
+#include "platform/raster.h"
 #include "platform/render_state.h"
 #include "platform/testing.h"
 
@@ -25,7 +28,8 @@ Settings settings;
 
 struct Kit {
     SDL_Window* window = nullptr;
-    SDL_Surface* memorySurface = nullptr;  // headless target of the software renderer
+    SDL_Renderer* renderer = nullptr;      // only presents the frame
+    SDL_Texture* frameTexture = nullptr;   // the frame, uploaded once per present
     bool sdlVideo = false;
     bool shown = false;
     bool closed = false;
@@ -34,6 +38,7 @@ struct Kit {
 Kit kit;
 
 plat::render::Backend backend;
+uint32_t frameStorage[SCREEN_WIDTH * SCREEN_HEIGHT];
 
 // Video started by the start-up dialog and kept for the game window.
 bool g_videoHeld = false;
@@ -54,29 +59,22 @@ bool AskedFor(const char* driver) {
     }
 }
 
-bool CreateBackBuffer() {
-    backend.backBuffer = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!backend.backBuffer || SDL_SetRenderTarget(backend.renderer, backend.backBuffer) != 0)
-        return false;
-    SDL_SetTextureBlendMode(backend.backBuffer, SDL_BLENDMODE_NONE);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(backend.renderer, &info);
-    backend.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+bool CreateFrameTexture() {
+    kit.frameTexture = SDL_CreateTexture(kit.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!kit.frameTexture) return false;
+    SDL_SetTextureBlendMode(kit.frameTexture, SDL_BLENDMODE_NONE);
+    backend.frame = frameStorage;
     return true;
 }
 
 void DestroyVideo() {
-    if (backend.renderer) {
-        plat::render::ReleaseAllTextures();
-        plat::render::ReleaseDebugText();
-        if (backend.backBuffer) SDL_DestroyTexture(backend.backBuffer);
-        SDL_DestroyRenderer(backend.renderer);
-    }
-    backend.renderer = nullptr;
-    backend.backBuffer = nullptr;
-    if (kit.memorySurface) SDL_FreeSurface(kit.memorySurface);
-    kit.memorySurface = nullptr;
+    plat::render::ComparisonStop();
+    backend.frame = nullptr;
+    if (kit.frameTexture) SDL_DestroyTexture(kit.frameTexture);
+    kit.frameTexture = nullptr;
+    if (kit.renderer) SDL_DestroyRenderer(kit.renderer);
+    kit.renderer = nullptr;
     if (kit.window) SDL_DestroyWindow(kit.window);
     kit.window = nullptr;
     plat::detail::ReleaseHeldVideo();
@@ -84,13 +82,13 @@ void DestroyVideo() {
     kit.sdlVideo = false;
 }
 
+// The same rasterizer as the window, without the upload.
 bool StartHeadless() {
-    if (!plat::render::Headless().raster) return true;
-    kit.memorySurface = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
-    if (!kit.memorySurface) return false;
-    backend.renderer = SDL_CreateSoftwareRenderer(kit.memorySurface);
-    return backend.renderer && CreateBackBuffer();
+    const plat::render::HeadlessConfig& config = plat::render::Headless();
+    if (!config.raster) return true;
+    if (config.sdlComparison) return plat::render::ComparisonStart();
+    backend.frame = frameStorage;
+    return true;
 }
 
 int WindowWidth() { return static_cast<int>(std::lround(SCREEN_WIDTH * settings.scaleX)); }
@@ -114,18 +112,14 @@ bool StartWindow() {
     const bool slowDisplay = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(kit.window), &mode) == 0 &&
                              mode.refresh_rate > 0 && mode.refresh_rate < 59;
     const Uint32 vsync = settings.vsync && !slowDisplay ? SDL_RENDERER_PRESENTVSYNC : 0;
-    backend.renderer = SDL_CreateRenderer(kit.window, -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-    if (backend.renderer && !CreateBackBuffer()) {
-        SDL_DestroyRenderer(backend.renderer);
-        backend.renderer = nullptr;
-        backend.backBuffer = nullptr;
+    kit.renderer = SDL_CreateRenderer(kit.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (kit.renderer && !CreateFrameTexture()) {
+        SDL_DestroyRenderer(kit.renderer);
+        kit.renderer = nullptr;
     }
-    if (!backend.renderer) {
-        backend.renderer = SDL_CreateRenderer(kit.window, -1,
-                                              SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (!backend.renderer) return false;
-        return CreateBackBuffer();
+    if (!kit.renderer) {
+        kit.renderer = SDL_CreateRenderer(kit.window, -1, SDL_RENDERER_SOFTWARE);
+        return kit.renderer && CreateFrameTexture();
     }
     return true;
 }
@@ -325,18 +319,16 @@ int PumpMessages() {
 }
 
 int ClearScreen() {
-    if (!backend.renderer) return 0;
-    SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(backend.renderer);
+    if (plat::render::ComparisonActive()) plat::render::ComparisonClear();
+    else if (backend.frame) plat::raster::Clear(backend.frame);
     return 0;
 }
 
 int PresentFrame() {
     if (!backend.started) return 0;
-    if (kit.window && backend.renderer) {
-        SDL_Renderer* r = backend.renderer;
-        SDL_SetRenderTarget(r, nullptr);
+    if (kit.window && kit.renderer) {
+        SDL_Renderer* r = kit.renderer;
+        SDL_UpdateTexture(kit.frameTexture, nullptr, backend.frame, SCREEN_WIDTH * 4);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
@@ -344,13 +336,11 @@ int PresentFrame() {
         SDL_GetRendererOutputSize(r, &outW, &outH);
         const SDL_Rect dst = PictureRect(outW, outH);
         const bool unscaled = dst.w == SCREEN_WIDTH && dst.h == SCREEN_HEIGHT;
-        SDL_SetTextureScaleMode(backend.backBuffer, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_RenderCopy(r, backend.backBuffer, nullptr, &dst);
+        SDL_SetTextureScaleMode(kit.frameTexture, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(r, kit.frameTexture, nullptr, &dst);
         SDL_RenderPresent(r);
-        SDL_SetRenderTarget(r, backend.backBuffer);
-        plat::render::ApplyClip();
-    } else if (backend.renderer) {
-        SDL_RenderFlush(backend.renderer);
+    } else if (plat::render::ComparisonActive()) {
+        plat::render::ComparisonPresent();
     }
     plat::render::CountPresent();
     plat::detail::AudioOnPresent();

@@ -1,17 +1,16 @@
-// The renderer and draw state shared by the kit, drawing, image, screenshot
-// and test-hook code of the platform. Only platform/ includes this.
+// The frame, the draw state and the images shared by the kit, drawing, image,
+// screenshot and test-hook code of the platform. Only platform/ includes this.
 #pragma once
-#include <SDL.h>
 #include <cstdint>
+#include "platform/raster.h"
 
 namespace plat::render {
 
-// What the draw calls act on. renderer is null before InitKit, after
-// ShutdownKit and in headless no-raster mode (draws are then validated only).
+// What the draw calls act on. frame is null before InitKit, after ShutdownKit,
+// in headless no-raster mode and while the SDL comparison draws (draws are
+// then only checked, or handed to the comparison).
 struct Backend {
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* backBuffer = nullptr;  // 640x480 target, always selected
-    bool software = false;              // SDL truncates float positions: we floor
+    uint32_t* frame = nullptr;  // 640 x 480, see raster.h
     bool started = false;
 };
 Backend& Current();
@@ -22,22 +21,13 @@ struct DrawState {
     int parameter = 255;
     int scaleR = 255, scaleG = 255, scaleB = 255;
     int filter = 0;
-    SDL_Rect clip{0, 0, 640, 480};      // already intersected with the screen
+    raster::Clip clip;  // already intersected with the screen
 };
 DrawState& State();
 void ResetDrawState();
-void ApplyClip();                       // after a target switch (clip is per target)
 
-// Images (images.cpp).
-struct DrawSource {
-    SDL_Texture* texture;
-    int width, height;
-};
-// The texture that shows the image under the current blend mode with the
-// given transparent flag, with blend, alpha, colour and scale mode set.
-// False for invalid handles. With no renderer only the size is filled.
-bool PrepareImage(int32_t image, bool transparent, DrawSource* out);
-void ReleaseAllTextures();              // before the renderer goes away
+// Images (images.cpp): the texels of a live handle.
+bool LookUpImage(int32_t handle, raster::Texture* out);
 
 // Input (input.cpp).
 void InputStartup(bool headless);
@@ -46,13 +36,11 @@ void InputOnPump();
 void ResetInjectedInput();
 bool TakeCloseRequest();     // a RequestClose not yet seen by the pump
 
-// Debug text glyph cache lives with the renderer (draw.cpp).
-void ReleaseDebugText();
-
 // Test hooks (testing.cpp).
 struct HeadlessConfig {
     bool enabled = false;
     bool raster = true;
+    bool sdlComparison = false;
     int32_t startMillis = 100000;
 };
 const HeadlessConfig& Headless();
@@ -61,5 +49,19 @@ void CountPresent();
 // Clock (clock.cpp): the fake clock starts at InitKit when headless.
 void ClockStartup(bool fake, int32_t startMillis);
 void ResetFakeClock();
+
+// The benchmark's comparison (sdl_comparison.cpp): the same draws through
+// SDL's software renderer into memory, drawn as that renderer draws them.
+bool ComparisonStart();
+void ComparisonStop();
+bool ComparisonActive();
+void ComparisonClear();
+void ComparisonDrawImage(int32_t handle, const raster::Texture& image, const raster::Texture& part,
+                         const raster::Placement& at, bool transparent);
+void ComparisonDrawRect(int x1, int y1, int x2, int y2, uint32_t rgb, bool filled);
+void ComparisonDrawLine(int x1, int y1, int x2, int y2, uint32_t rgb);
+void ComparisonPresent();
+void ComparisonForget(int32_t handle);  // the image is gone
+void ComparisonForgetAll();
 
 } // namespace plat::render

@@ -1,6 +1,5 @@
-// Screenshots: a rectangle of the 640x480 back buffer as an uncompressed
-// 24-bit BMP (BITMAPINFOHEADER, rows bottom-up, each padded to 4 bytes).
-#include <SDL.h>
+// Screenshots: a rectangle of the 640x480 frame as an uncompressed 24-bit
+// BMP (BITMAPINFOHEADER, rows bottom-up, each padded to 4 bytes).
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -25,18 +24,14 @@ constexpr int kInfoHeaderSize = 40;
 } // namespace
 
 int SaveScreenRect(int x1, int y1, int x2, int y2, const char* path, int type, int, int, int) {
-    SDL_Renderer* renderer = plat::render::Current().renderer;
-    if (!renderer || !path || type != SCREENSHOT_BMP) return -1;
+    const uint32_t* frame = plat::render::Current().frame;
+    if (!frame || !path || type != SCREENSHOT_BMP) return -1;
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
     x2 = std::min(x2, SCREEN_WIDTH);
     y2 = std::min(y2, SCREEN_HEIGHT);
     if (x2 <= x1 || y2 <= y1) return -1;
     const int width = x2 - x1, height = y2 - y1;
-    std::vector<uint32_t> argb(size_t(width) * height);
-    const SDL_Rect rect{x1, y1, width, height};
-    if (SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) != 0)
-        return -1;
 
     const int rowBytes = (width * 3 + 3) & ~3;
     const uint32_t imageBytes = uint32_t(rowBytes) * height;
@@ -56,7 +51,7 @@ int SaveScreenRect(int x1, int y1, int x2, int y2, const char* path, int type, i
     Put32(h + 42, 2835);
     for (int y = 0; y < height; ++y) {
         uint8_t* out = h + kFileHeaderSize + kInfoHeaderSize + size_t(height - 1 - y) * rowBytes;
-        const uint32_t* in = &argb[size_t(y) * width];
+        const uint32_t* in = frame + size_t(y1 + y) * SCREEN_WIDTH + x1;
         for (int x = 0; x < width; ++x) {
             out[3 * x] = static_cast<uint8_t>(in[x]);
             out[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);

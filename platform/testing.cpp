@@ -1,10 +1,10 @@
-// Test hooks: headless selection and reading the picture back.
-#include <SDL.h>
+// Test hooks: headless selection, the rasterizer's path and reading the picture back.
 #include <png.h>
 #include <cstdio>
 #include <vector>
 #include "platform/graphics.h"
 #include "platform/internal.h"
+#include "platform/raster.h"
 #include "platform/render_state.h"
 #include "platform/testing.h"
 
@@ -23,7 +23,7 @@ void CountPresent() { ++presents; }
 namespace plat::test {
 
 void UseHeadless(const HeadlessOptions& options) {
-    headless = plat::render::HeadlessConfig{true, options.raster, options.startMillis};
+    headless = plat::render::HeadlessConfig{true, options.raster, options.sdlComparison, options.startMillis};
     plat::render::ResetFakeClock();
     plat::render::ClockStartup(true, options.startMillis);
 }
@@ -38,25 +38,33 @@ void Reset() {
     plat::detail::ResetDialogScript();
     ClearSavedFileFaults();
     ForceVideoFallback(nullptr);
+    plat::raster::UsePath(plat::raster::BestPath());
 }
+
+std::vector<RasterPath> AvailableRasterPaths() {
+    std::vector<RasterPath> paths;
+    for (RasterPath p : {RasterPath::Plain, RasterPath::Sse2, RasterPath::Avx2})
+        if (plat::raster::PathAvailable(static_cast<plat::raster::Path>(p))) paths.push_back(p);
+    return paths;
+}
+
+void UseRasterPath(RasterPath path) { plat::raster::UsePath(static_cast<plat::raster::Path>(path)); }
+
+RasterPath ActiveRasterPath() { return static_cast<RasterPath>(plat::raster::ActivePath()); }
 
 int PresentCount() { return presents; }
 
 bool ReadBackBuffer(std::vector<uint32_t>* argb) {
-    SDL_Renderer* renderer = plat::render::Current().renderer;
-    if (!renderer || !argb) return false;
-    argb->assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
-    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(),
-                                SCREEN_WIDTH * 4) == 0;
+    const uint32_t* frame = plat::render::Current().frame;
+    if (!frame || !argb) return false;
+    argb->assign(frame, frame + size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    return true;
 }
 
 uint32_t BackBufferPixel(int x, int y) {
-    SDL_Renderer* renderer = plat::render::Current().renderer;
-    uint32_t pixel = 0;
-    if (!renderer || x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
-    const SDL_Rect rect{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    return pixel;
+    const uint32_t* frame = plat::render::Current().frame;
+    if (!frame || x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+    return frame[size_t(y) * SCREEN_WIDTH + x];
 }
 
 bool SaveBackBufferPng(const char* path) {

@@ -1,5 +1,5 @@
-// Test hooks: a headless backend (software renderer into memory, no display,
-// no audio device), injected input, a fake clock and a scripted dialog.
+// Test hooks: a headless backend (the rasterizer without a window, no
+// display, no audio device), injected input, a fake clock and a scripted dialog.
 // Selected before InitKit; production code never calls these.
 #pragma once
 #include <cstddef>
@@ -12,6 +12,9 @@ namespace plat::test {
 
 struct HeadlessOptions {
     bool raster = true;           // false: draws are validated but not rasterised
+    // Draws go through SDL's software renderer instead of the platform's own
+    // rasterizer, for the frame benchmark's comparison; nothing reads them back.
+    bool sdlComparison = false;
     int32_t startMillis = 100000; // fake clock at InitKit
 };
 void UseHeadless(const HeadlessOptions& options = {});
@@ -33,6 +36,13 @@ void AdvanceMillis(int32_t ms);
 const std::vector<int>& SleepLog();
 void ClearSleepLog();
 void SetLocalDateTime(const LocalDateTime& when);
+
+// The rasterizer's instruction-set path (all draw the same pixels); Reset
+// goes back to the best the CPU has.
+enum class RasterPath { Plain, Sse2, Avx2 };
+std::vector<RasterPath> AvailableRasterPaths();
+void UseRasterPath(RasterPath path);
+RasterPath ActiveRasterPath();
 
 // The picture.
 bool ReadBackBuffer(std::vector<uint32_t>* argb); // 640*480, 0xAARRGGBB
