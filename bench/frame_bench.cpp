@@ -1,112 +1,176 @@
-// A synthetic headless frame at the pools' full load, drawn a few hundred
-// times: prints the median and 99th-percentile milliseconds per frame and the
-// median's share of the 16.7 ms frame budget, then the same per kind of draw.
-#include <png.h>
+// The cost of a busy frame: the game's own DrawWorld over a world whose pools
+// are all full, on the common asset set of the placeholder tree, headless.
+// Prints the median and 99th-percentile milliseconds per frame with the
+// platform's rasterizer (on every instruction-set path it has), the same
+// scene through SDL's software renderer and the ratio of the two, the frames
+// per second of world update plus drawing, the cost of each group of pools,
+// and the peak memory after the common asset set is loaded.
+// Run it pinned to one core (taskset -c N) on a quiet machine.
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/config_file.h"
+#include "core/main_loop.h"
+#include "core/world.h"
+#include "core/world_draw.h"
+#include "core/world_update.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
+#include "presentation/asset_loader.h"
+#include "presentation/common_assets.h"
+#include "presentation/placeholder_assets.h"
 
 namespace {
 
-constexpr int kFrames = 300;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-// A round sprite: colour inside, colour-keyed black outside.
-ImageHandle MakeImage(const std::string& path, int w, int h, uint32_t argb) {
-    std::vector<uint32_t> px(size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double dx = x - w / 2.0 + 0.5, dy = y - h / 2.0 + 0.5;
-            const bool inside = dx * dx / (w * w / 4.0) + dy * dy / (h * h / 4.0) <= 1.0;
-            px[size_t(y) * w + x] = inside ? argb : 0xFF000000u;
-        }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, path.c_str(), 0, px.data(), w * 4, nullptr);
-    return LoadImageFile(path.c_str(), 0);
-}
-
-// Positions from a fixed sequence so every run draws the same frames.
+// Positions and angles from a fixed sequence, so every run draws the same frame.
 struct Sequence {
     uint32_t state = 12345;
-    float Next(float range) {
+    double Next(double lo, double hi) {
         state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f * range;
+        return lo + (hi - lo) * static_cast<double>(state >> 8) / 16777216.0;
     }
 };
 
-struct Images {
-    ImageHandle bullet, star, effect, sprite, layer1, layer2;
+void Spin(CMover* o) { o->angle += 0.02; }
+
+// One kind of object: what a pool holds in play, at the scale it is drawn.
+struct Kind {
+    ImageHandle* images;
+    int frames;
+    double minScale, maxScale;
+    MoverRoutine draw;
+    int brightness;  // additive parameter, or 255 - fade for faded draws
 };
 
-void DrawLayers(const Images& im, int frame) {
-    SetBlendMode(BLEND_OPAQUE, 255);
-    DrawImageAt(0, frame % 480 - 480, im.layer1, 0);
-    DrawImageAt(0, frame % 480, im.layer1, 0);
-    SetBlendMode(BLEND_TRANSLUCENT, 128);
-    DrawImageAt(0, 0, im.layer2, 1);
-}
-
-void DrawSprites(const Images& im, int frame) {
-    Sequence s;
-    SetBlendMode(BLEND_OPAQUE, 255);
-    for (int i = 0; i < 40; ++i)
-        DrawImageRotatedF(s.Next(640), s.Next(480), 1.0, s.Next(6.28f) + frame * 0.02, im.sprite, 1, i & 1);
-}
-
-void DrawEffects(const Images& im, int frame) {
-    Sequence s;
-    SetBlendMode(BLEND_ADD_LIGHT, 200);
-    for (int i = 0; i < 512; ++i)
-        DrawImageRotatedF(s.Next(640), s.Next(480), 0.5 + s.Next(1.5f), 0.0, im.effect, 1, 0);
-    (void)frame;
-}
-
-void DrawStars(const Images& im, int frame) {
-    Sequence s;
-    SetBlendMode(BLEND_ADD_LIGHT, 255);
-    for (int i = 0; i < 1024; ++i)
-        DrawImageRotatedF(s.Next(640), std::fmod(s.Next(480) + frame, 480.0f), 1.0, 0.0, im.star, 1, 0);
-}
-
-void DrawBullets(const Images& im, int frame) {
-    Sequence s;
-    SetBlendMode(BLEND_TRANSLUCENT, 220);
-    for (int i = 0; i < 768; ++i)
-        DrawImageRotatedF(s.Next(640), s.Next(480), 1.0, s.Next(6.28f) + frame * 0.05, im.bullet, 1, 0);
-}
-
-void DrawRects(const Images&, int) {
-    Sequence s;
-    SetBlendMode(BLEND_TRANSLUCENT, 96);
-    for (int i = 0; i < 30; ++i) {
-        const int x = static_cast<int>(s.Next(560)), y = static_cast<int>(s.Next(400));
-        DrawRect(x, y, x + 80, y + 60, MakeColor(40, 80, 200), 1);
+// Every slot of a pool active, spread over the play field (away from the
+// ship, so nothing hits it), with the layer keys its passes draw.
+template <class T, size_t N>
+void FillPool(T (&pool)[N], const Kind& kind, std::initializer_list<int> layers, Sequence& s, size_t count = N) {
+    for (size_t i = 0; i < count; i++) {
+        T* o = AllocObject(pool);
+        if (!o) return;
+        double x = s.Next(170, 550), y = s.Next(0, 480);
+        if (y > 380 && x > 300 && x < 420) y -= 120;
+        o->InitFull(x, y, 0, 0, s.Next(0, 6.28), 0, s.Next(kind.minScale, kind.maxScale), kind.images);
+        o->imageIndex = static_cast<int32_t>(i % static_cast<size_t>(kind.frames));
+        o->draw = kind.draw;
+        o->update = Spin;
+        o->brightness = kind.brightness;
+        o->fade = 255 - kind.brightness;
+        o->layer = layers.begin()[i % layers.size()];
+        o->SetLife(1 << 30);  // shots never destroy it
     }
 }
 
-using Part = std::function<void(const Images&, int)>;
+template <size_t N>
+void FillShots(CMyShot (&pool)[N], const Kind& kind, Sequence& s) {
+    for (CMyShot& shot : pool) {
+        shot.InitFull(s.Next(170, 550), s.Next(0, 480), 0, -20, 0, 0, 1.0, kind.images);
+        shot.imageIndex = 0;
+        shot.shotDraw = [](CMyShot* o) { DrawObjectRotated(o); };
+        shot.shotUpdate = [](CMyShot* o) { o->y = o->y < 0 ? 480 : o->y - 20; };
+        shot.shotHit = [](CMyShot*, CMover*) {};
+    }
+}
 
-// Milliseconds of each of `frames` frames drawing the given parts.
-std::vector<double> Run(const Images& im, const std::vector<Part>& parts, int frames, int filter) {
+// The groups of pools, filled one by one for the breakdown.
+enum Group { kLayers, kEnemies, kShadows, kBullets, kLasers, kShots, kEffects, kStars, kGroupCount };
+const char* const kGroupNames[kGroupCount] = {
+    "3 layers and 64 scenery objects", "456 enemies and parts", "128 shadows",
+    "768 bullets", "64 beams and 64 emitters", "96 shots, 256 trails, 32 link beams",
+    "2,400 explosions, particles and effects", "1,024 stars and 192 pop-ups",
+};
+
+void Fill(GameWorld& w, Group g, Sequence& s) {
+    switch (g) {
+    case kLayers: {
+        // A stage draws a few field-wide layers: an opaque base, a translucent
+        // overlay, an additive strip.
+        FillPool(w.backgroundLayers, {titleScreen03, 1, 1, 1, DrawObject, 255}, {1}, s, 1);
+        FillPool(w.backgroundLayers, {gameOverScreen, 1, 1, 1, DrawObjectFaded, 128}, {4}, s, 1);
+        FillPool(w.backgroundLayers, {thunder, 1, 1, 1, DrawObjectAdditive, 160}, {16}, s, 1);
+        for (CMover& layer : w.backgroundLayers) layer.x = 360, layer.y = 240;
+        FillPool(w.scenery, {blast01, 16, 0.8, 1.5, DrawObjectFadedRotated, 160}, {2, 6}, s);
+        break;
+    }
+    case kEnemies:
+        FillPool(w.airEnemies, {zakoFly01, 32, 1, 1, DrawObjectDamaged, 0}, {17, 18}, s);
+        FillPool(w.airParts, {cannon_sub, 32, 1, 1, DrawObjectRotated, 0}, {17, 18}, s);
+        FillPool(w.groundEnemies, {tank01_base, 160, 1, 1, DrawObjectDamaged, 0}, {5, 7, 9}, s);
+        FillPool(w.groundParts, {tank01_cannon, 32, 1, 1, DrawObjectRotated, 0}, {5, 7, 9}, s);
+        FillPool(w.largeEnemies, {middleEnemy01, 32, 1, 1, DrawObjectDamaged, 0}, {17, 18}, s);
+        FillPool(w.bosses, {base45degree, 5, 1, 1, DrawObjectDamaged, 0}, {3, 17}, s);
+        for (CEnemy& e : w.groundEnemies) e.onGround = 1;
+        break;
+    case kShadows: FillPool(w.shadows, {zakoFly01_shadow, 32, 1, 1, DrawObjectFaded, 128}, {5, 7, 9, 17}, s); break;
+    case kBullets:
+        FillPool(w.enemyBullets, {bullet01_y, 25, 1, 1, DrawObjectRotated, 0}, {0}, s);
+        FillPool(w.enemyBulletsLower, {bullet10_R, 4, 1, 1, DrawObjectRotated, 0}, {0}, s);
+        break;
+    case kLasers:
+        FillPool(w.enemyLaserBeams, {laser_B, 19, 0.5, 1, DrawObjectAdditiveRotated, 200}, {0}, s);
+        FillPool(w.enemyLaserEmitters, {laserRoot, 3, 0.5, 1, DrawObjectAdditive, 200}, {0}, s);
+        break;
+    case kShots:
+        FillShots(w.playerShots, {myship01_level01_main, 1, 1, 1, nullptr, 0}, s);
+        FillShots(w.lockLasers, {blaster_release_type01, 2, 1, 1, nullptr, 0}, s);
+        w.playerShip.lasersInFlight = 32;
+        FillPool(w.laserTrails, {blaster_release_type02Smork, 2, 0.5, 1, DrawObjectAdditiveRotated, 160}, {0}, s);
+        FillPool(w.lockLinkBeams, {electric, 2, 0.5, 2, DrawObjectAdditiveRotated, 200}, {0}, s);
+        break;
+    case kEffects:
+        FillPool(w.explosions, {blast01, 16, 0.5, 1.5, DrawObjectAdditiveRotated, 200}, {17, 18, 19}, s);
+        FillPool(w.particles, {particle01, 2, 0.5, 1.5, DrawObjectRotatedShaken, 0}, {0}, s);
+        FillPool(w.effects, {redRing, 4, 0.1, 0.6, DrawObjectAdditive, 160}, {0}, s);
+        FillPool(w.upperEffects, {light_W, 4, 0.2, 0.6, DrawObjectAdditive, 160}, {0}, s);
+        FillPool(w.topEffects, {bulletBlast01, 11, 0.5, 1.0, DrawObjectAdditive, 200}, {0}, s);
+        FillPool(w.shotSparks, {bulletBlast01, 11, 0.5, 1.0, DrawObjectAdditive, 200}, {0}, s);
+        FillPool(w.flashes, {light_W, 4, 0.2, 0.5, DrawObjectAdditive, 120}, {0}, s);
+        FillPool(w.laserHitBursts, {redRing, 2, 0.3, 0.6, DrawObjectAdditive, 200}, {0}, s);
+        FillPool(w.shotHitStars, {star_shotHit, 10, 0.5, 1, DrawObjectAdditiveRotated, 200}, {0}, s);
+        break;
+    case kStars:
+        FillPool(w.stars, {star_S, 20, 0.4, 0.6, DrawObjectFadedRotated, 220}, {0}, s);
+        FillPool(w.starPopups, {font_0123456789_itemCount, 10, 1, 1, DrawObjectFaded, 200}, {0}, s);
+        FillPool(w.starPopups, {font_0123456789_itemGet, 12, 1, 1, DrawObjectFaded, 200}, {0}, s);
+        break;
+    default: break;
+    }
+}
+
+void FillWorld(std::initializer_list<Group> groups) {
+    InitGame();
+    config.effectLevel = 4;  // every effect slot drawn
+    GameWorld& w = gameWorld;
+    w.playerShip.x = 360;
+    w.playerShip.y = 430;
+    Sequence s;
+    for (Group g : groups) Fill(w, g, s);
+}
+
+void FillAll() {
+    FillWorld({kLayers, kEnemies, kShadows, kBullets, kLasers, kShots, kEffects, kStars});
+}
+
+// Milliseconds of each frame, sorted.
+std::vector<double> Measure(int frames, bool update) {
     std::vector<double> ms;
-    for (int f = 0; f < frames; ++f) {
+    for (int f = 0; f < frames; f++) {
         const auto start = std::chrono::steady_clock::now();
         ClearScreen();
-        SetScaleFilter(filter);
-        for (const Part& p : parts) p(im, f);
+        SetScaleFilter(SAMPLE_BILINEAR);  // as the main loop does before the scene
+        DrawWorld(&gameWorld);
+        if (update) UpdateWorld(&gameWorld);
         PresentFrame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -118,43 +182,99 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
 }
 
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+bool StartWithCommonAssets(const plat::test::HeadlessOptions& options) {
+    plat::test::UseHeadless(options);
+    if (InitKit() != 0) return false;
+    LoadStep = 0;
+    do LoadAssetStep(ASSET_SET_COMMON);
+    while (LoadStep <= LoadIndex);
+    return true;
+}
+
+// The tree is made in a child process, so its memory is not in our peak.
+bool WriteTree(const std::string& root) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        const bool ok = WritePlaceholderTree(root, &error);
+        if (!ok) std::fprintf(stderr, "placeholder tree: %s\n", error.c_str());
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const char* PathName(plat::test::RasterPath p) {
+    switch (p) {
+    case plat::test::RasterPath::Avx2: return "AVX2";
+    case plat::test::RasterPath::Sse2: return "SSE2";
+    default: return "plain C++";
+    }
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     char folder[] = "/tmp/frame_bench_XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
-    plat::test::UseHeadless();
-    if (InitKit() != 0) {
+    if (!mkdtemp(folder) || !WriteTree(folder) || chdir(folder) != 0) {
+        std::fprintf(stderr, "could not make the placeholder tree\n");
+        return 1;
+    }
+    if (!StartWithCommonAssets({})) {
         std::fprintf(stderr, "headless start failed\n");
         return 1;
     }
-    const Images im{MakeImage("bullet.png", 16, 16, 0xFFFF4080), MakeImage("star.png", 16, 16, 0xFFFFFF80),
-                    MakeImage("effect.png", 32, 32, 0xFF60A0FF), MakeImage("sprite.png", 128, 128, 0xFF80C060),
-                    MakeImage("layer1.png", 640, 480, 0xFF204060), MakeImage("layer2.png", 640, 480, 0xFF402020)};
-
-    const std::vector<Part> all = {DrawLayers, DrawSprites, DrawEffects, DrawStars, DrawBullets, DrawRects};
-    Run(im, all, 10, SAMPLE_BILINEAR);  // warm-up
-    // The main loop samples bilinear; nearest shows what the filter costs.
-    for (int filter : {SAMPLE_BILINEAR, SAMPLE_NEAREST}) {
-        const std::vector<double> ms = Run(im, all, kFrames, filter);
-        const double median = Percentile(ms, 0.5);
-        std::printf("full load, %s, %d frames: median %.2f ms, p99 %.2f ms, median %.0f%% of the %.1f ms budget\n",
-                    filter == SAMPLE_BILINEAR ? "bilinear" : "nearest", kFrames, median, Percentile(ms, 0.99),
-                    100.0 * median / kBudgetMs, kBudgetMs);
+    std::printf("peak memory after loading the common asset set: %.0f MB\n", PeakMegabytes());
+    FillAll();
+    Measure(20, false);  // warm-up
+    const uint64_t before = plat::test::DrawnPixels();
+    Measure(1, false);
+    const double megapixels = static_cast<double>(plat::test::DrawnPixels() - before) / 1e6;
+    const std::vector<double> ours = Measure(frames, false);
+    const double median = Percentile(ours, 0.5);
+    std::printf("DrawWorld, every pool full, %d frames (%s): median %.2f ms, p99 %.2f ms, median %.0f%% of the %.1f ms budget\n",
+                frames, PathName(plat::test::ActiveRasterPath()), median, Percentile(ours, 0.99),
+                100.0 * median / kBudgetMs, kBudgetMs);
+    std::printf("  %.1f Mpixel drawn a frame, %.2f ns a pixel\n", megapixels, median * 1e6 / (megapixels * 1e6));
+    for (plat::test::RasterPath p : plat::test::AvailableRasterPaths()) {
+        plat::test::UseRasterPath(p);
+        const std::vector<double> ms = Measure(std::max(frames / 3, 10), false);
+        std::printf("  %-10s median %.2f ms, p99 %.2f ms\n", PathName(p), Percentile(ms, 0.5), Percentile(ms, 0.99));
     }
-
-    const std::pair<const char*, Part> parts[] = {
-        {"2 full-screen layers", DrawLayers},         {"40 rotated 128x128 sprites", DrawSprites},
-        {"512 additive scaled 32x32 effects", DrawEffects}, {"1024 additive 16x16 stars", DrawStars},
-        {"768 rotated translucent 16x16 bullets", DrawBullets}, {"30 translucent rectangles", DrawRects},
-    };
-    std::printf("  %-40s %9s %9s\n", "median ms per kind of draw", "bilinear", "nearest");
-    for (const auto& [name, part] : parts) {
-        const double bilinear = Percentile(Run(im, {part}, 60, SAMPLE_BILINEAR), 0.5);
-        const double nearest = Percentile(Run(im, {part}, 60, SAMPLE_NEAREST), 0.5);
-        std::printf("  %-40s %9.2f %9.2f\n", name, bilinear, nearest);
+    plat::test::UseRasterPath(plat::test::AvailableRasterPaths().back());
+    const std::vector<double> loop = Measure(frames, true);
+    std::printf("world update + DrawWorld at full load: median %.2f ms, %.0f frames per second\n",
+                Percentile(loop, 0.5), 1000.0 / Percentile(loop, 0.5));
+    std::printf("  %-42s %9s\n", "median ms per group of pools", "ms");
+    for (int g = 0; g < kGroupCount; g++) {
+        FillWorld({static_cast<Group>(g)});
+        std::printf("  %-42s %9.2f\n", kGroupNames[g], Percentile(Measure(60, false), 0.5));
     }
     ShutdownKit();
+    plat::test::Reset();
+
+    plat::test::HeadlessOptions sdl;
+    sdl.sdlComparison = true;
+    if (!StartWithCommonAssets(sdl)) {
+        std::fprintf(stderr, "SDL comparison start failed\n");
+        return 1;
+    }
+    FillAll();
+    Measure(3, false);
+    const std::vector<double> theirs = Measure(std::max(frames / 5, 10), false);
+    std::printf("same scene through SDL's software renderer: median %.2f ms, p99 %.2f ms\n",
+                Percentile(theirs, 0.5), Percentile(theirs, 0.99));
+    std::printf("ratio of the medians: %.2fx\n", median / Percentile(theirs, 0.5));
+    ShutdownKit();
+    plat::test::Reset();
+    ResetWorld();
     std::filesystem::remove_all(folder);
     return 0;
 }

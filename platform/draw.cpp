@@ -203,9 +203,11 @@ int DrawDebugText(int x, int y, const char* text, ScreenColor color) {
         const int64_t left = x + 8 * static_cast<int64_t>(i);
         if (left >= SCREEN_WIDTH) break;
         for (int row = 0; row < 8; row++)
-            for (int col = 0; col < 8; col++)
-                if (glyph[row] & (0x80 >> col))
-                    plat::raster::PlotPixel(frame, state.clip, static_cast<int>(left + col), y + row, color, rule);
+            for (int col = 0; col < 8; col++) {
+                const int64_t px = left + col, py = int64_t{y} + row;
+                if ((glyph[row] & (0x80 >> col)) && px >= 0 && py >= 0 && py < SCREEN_HEIGHT)
+                    plat::raster::PlotPixel(frame, state.clip, static_cast<int>(px), static_cast<int>(py), color, rule);
+            }
     }
     return 0;
 }

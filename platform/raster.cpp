@@ -11,6 +11,8 @@
 namespace plat::raster {
 namespace {
 
+uint64_t drawnPixels = 0;
+
 constexpr double kFixedOne = 65536.0;
 constexpr double kSmallestScale = 1.0 / (1 << 20);
 constexpr double kFixedLimit = 1125899906842624.0;  // 2^50: beyond it nothing can be on screen
@@ -86,6 +88,7 @@ Shade MakeSolidShade(uint32_t rgb, DrawRule rule) {
 
 void RunSolid(uint32_t* frame, int y, int x1, int x2, const Shade& shade) {
     if (x2 <= x1) return;
+    drawnPixels += uint64_t(x2 - x1);
     const SpanJob job{frame + y * FRAME_WIDTH + x1, x2 - x1, 0, 0, 0, 0, nullptr, &shade};
     Routines().solid[static_cast<int>(shade.blend)](job);
 }
@@ -161,10 +164,11 @@ bool MakeMap(const Texture& t, const Placement& at, Map* m) {
 }
 
 Sampler ChooseSampler(const Map& m, bool bilinear) {
-    // Unscaled, unrotated, every sample on a texel centre: both filters copy.
-    if (m.ux == 65536 && m.vx == 0 && m.uy == 0 && m.vy == 65536 && (m.u0 & 0xFFFF) == 0x8000 &&
-        (m.v0 & 0xFFFF) == 0x8000)
-        return Sampler::Copy;
+    // Unscaled and unrotated, texels follow each other along a row: nearest
+    // copies them, and so does bilinear when every sample is on a centre.
+    const bool rowOfTexels = m.ux == 65536 && m.vx == 0 && m.uy == 0 && m.vy == 65536;
+    const bool onCentres = (m.u0 & 0xFFFF) == 0x8000 && (m.v0 & 0xFFFF) == 0x8000;
+    if (rowOfTexels && (!bilinear || onCentres)) return Sampler::Copy;
     return bilinear ? Sampler::Bilinear : Sampler::Nearest;
 }
 
@@ -186,6 +190,8 @@ void UsePath(Path path) {
     active = RoutinesFor(path);
     if (!active) active = RoutinesFor(BestPath());
 }
+
+uint64_t DrawnPixels() { return drawnPixels; }
 
 Path ActivePath() {
     const SpanRoutines* current = &Routines();
@@ -222,6 +228,7 @@ void DrawTexture(uint32_t* frame, const Clip& clip, const Texture& texture, cons
                           &texture,
                           &shade};
         span(job);
+        drawnPixels += uint64_t(count);
     }
 }
 

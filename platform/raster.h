@@ -146,4 +146,7 @@ Path BestPath();
 void UsePath(Path path);  // an unavailable path falls back to the best one
 Path ActivePath();
 
+// Pixels drawn since the program started (for the frame benchmark).
+uint64_t DrawnPixels();
+
 } // namespace plat::raster

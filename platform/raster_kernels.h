@@ -9,11 +9,14 @@
 //   Wide    N pixels as 16-bit channels B, G, R, A; Widen, Narrow (saturating,
 //           alpha forced to 255), Splat, Channels, Mul, Add, Sub, Div255,
 //           Lerp, AlphaOf
-//   Lanes   N 32-bit integers; Ramp, Splat32, Add32, Sub32, Shr16, Frac8,
+//   Lanes   N 32-bit integers; Ramp, RampTo (lanes past a count repeat the
+//           last), Splat32, Add32, Sub32, Shr16, Frac8,
 //           Clamp (to 0..hi), RowStep, Index, Gather, GatherPairs, Weights
 // Every operation is exact integer arithmetic on values that never leave
 // 0..65535 (channels) or int32 (coordinates), so each layer gives the same
-// numbers as the plain one, which also finishes every span's last pixels.
+// numbers as the plain one; a span's last pixels take one more step over copies.
+
+#define ALWAYS_INLINE [[gnu::always_inline]] inline
 
 // One pixel at a time in plain C++.
 struct Plain {
@@ -24,48 +27,49 @@ struct Plain {
     };
     using Lanes = int32_t;
 
-    static Px Load(const uint32_t* p) { return *p; }
-    static void Store(uint32_t* p, Px x) { *p = x; }
-    static Wide Widen(Px x) {
+    ALWAYS_INLINE static Px Load(const uint32_t* p) { return *p; }
+    ALWAYS_INLINE static void Store(uint32_t* p, Px x) { *p = x; }
+    ALWAYS_INLINE static Wide Widen(Px x) {
         return {{int32_t(x & 0xFF), int32_t((x >> 8) & 0xFF), int32_t((x >> 16) & 0xFF), int32_t(x >> 24)}};
     }
-    static Px Narrow(const Wide& w) {
+    ALWAYS_INLINE static Px Narrow(const Wide& w) {
         uint32_t out = 0xFF000000u;
         for (int i = 0; i < 3; i++) out |= uint32_t(w.c[i] > 255 ? 255 : w.c[i]) << (8 * i);
         return out;
     }
-    static Wide Splat(int32_t v) { return {{v, v, v, v}}; }
-    static Wide Channels(const uint16_t k[4]) { return {{k[0], k[1], k[2], k[3]}}; }
+    ALWAYS_INLINE static Wide Splat(int32_t v) { return {{v, v, v, v}}; }
+    ALWAYS_INLINE static Wide Channels(const uint16_t k[4]) { return {{k[0], k[1], k[2], k[3]}}; }
     template <class F>
-    static Wide Each(const Wide& a, const Wide& b, F f) {
+    ALWAYS_INLINE static Wide Each(const Wide& a, const Wide& b, F f) {
         return {{f(a.c[0], b.c[0]), f(a.c[1], b.c[1]), f(a.c[2], b.c[2]), f(a.c[3], b.c[3])}};
     }
-    static Wide Mul(const Wide& a, const Wide& b) { return Each(a, b, [](int32_t x, int32_t y) { return x * y; }); }
-    static Wide Add(const Wide& a, const Wide& b) { return Each(a, b, [](int32_t x, int32_t y) { return x + y; }); }
-    static Wide Sub(const Wide& a, const Wide& b) { return Each(a, b, [](int32_t x, int32_t y) { return x - y; }); }
-    static Wide Div255(const Wide& a) { return Each(a, a, [](int32_t x, int32_t) { return x / 255; }); }
-    static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) {
+    ALWAYS_INLINE static Wide Mul(const Wide& a, const Wide& b) { return Each(a, b, [](int32_t x, int32_t y) { return x * y; }); }
+    ALWAYS_INLINE static Wide Add(const Wide& a, const Wide& b) { return Each(a, b, [](int32_t x, int32_t y) { return x + y; }); }
+    ALWAYS_INLINE static Wide Sub(const Wide& a, const Wide& b) { return Each(a, b, [](int32_t x, int32_t y) { return x - y; }); }
+    ALWAYS_INLINE static Wide Div255(const Wide& a) { return Each(a, a, [](int32_t x, int32_t) { return x / 255; }); }
+    ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) {
         Wide out;
         for (int i = 0; i < 4; i++) out.c[i] = (a.c[i] * (256 - f.c[i]) + b.c[i] * f.c[i] + 128) >> 8;
         return out;
     }
-    static Wide AlphaOf(const Wide& a) { return Splat(a.c[3]); }
+    ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return Splat(a.c[3]); }
 
-    static Lanes Ramp(int32_t base, int32_t) { return base; }
-    static Lanes Splat32(int32_t v) { return v; }
-    static Lanes Add32(Lanes a, Lanes b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-    static Lanes Sub32(Lanes a, Lanes b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-    static Lanes Shr16(Lanes a) { return a >> 16; }
-    static Lanes Frac8(Lanes a) { return (a >> 8) & 0xFF; }
-    static Lanes Clamp(Lanes a, int32_t hi) { return a < 0 ? 0 : (a > hi ? hi : a); }
-    static Lanes RowStep(Lanes j, int32_t lastRow, int32_t stride) { return j < lastRow ? stride : 0; }
-    static Lanes Index(Lanes i, Lanes j, int32_t stride) { return j * stride + i; }
-    static Px Gather(const uint32_t* base, Lanes index) { return base[index]; }
-    static void GatherPairs(const uint32_t* base, Lanes index, Wide* left, Wide* right) {
+    ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t) { return base; }
+    ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t, int32_t) { return base; }
+    ALWAYS_INLINE static Lanes Splat32(int32_t v) { return v; }
+    ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+    ALWAYS_INLINE static Lanes Sub32(Lanes a, Lanes b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+    ALWAYS_INLINE static Lanes Shr16(Lanes a) { return a >> 16; }
+    ALWAYS_INLINE static Lanes Frac8(Lanes a) { return (a >> 8) & 0xFF; }
+    ALWAYS_INLINE static Lanes Clamp(Lanes a, int32_t hi) { return a < 0 ? 0 : (a > hi ? hi : a); }
+    ALWAYS_INLINE static Lanes RowStep(Lanes j, int32_t lastRow, int32_t stride) { return j < lastRow ? stride : 0; }
+    ALWAYS_INLINE static Lanes Index(Lanes i, Lanes j, int32_t stride) { return j * stride + i; }
+    ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) { return base[index]; }
+    ALWAYS_INLINE static void GatherPairs(const uint32_t* base, Lanes index, Wide* left, Wide* right) {
         *left = Widen(base[index]);
         *right = Widen(base[index + 1]);
     }
-    static Wide Weights(Lanes f) { return Splat(f); }
+    ALWAYS_INLINE static Wide Weights(Lanes f) { return Splat(f); }
 };
 
 // Per-draw constants in a layer's form.
@@ -78,7 +82,7 @@ struct ShadeConstants {
 
 // The texel's colour s (after inversion and colour scale) and its a.
 template <class I>
-typename I::Wide ShadeTexel(const typename I::Wide& texel, const Shade& s, const ShadeConstants<I>& k,
+ALWAYS_INLINE typename I::Wide ShadeTexel(const typename I::Wide& texel, const Shade& s, const ShadeConstants<I>& k,
                             typename I::Wide* a) {
     typename I::Wide alpha = s.transparent ? I::AlphaOf(texel) : k.c255;
     if (s.parameter != 255) alpha = I::Div255(I::Mul(alpha, k.parameter));
@@ -89,7 +93,7 @@ typename I::Wide ShadeTexel(const typename I::Wide& texel, const Shade& s, const
 }
 
 template <class I, Blend B>
-typename I::Wide BlendWith(const typename I::Wide& s, const typename I::Wide& a, const typename I::Wide& d,
+ALWAYS_INLINE typename I::Wide BlendWith(const typename I::Wide& s, const typename I::Wide& a, const typename I::Wide& d,
                            const typename I::Wide& c255) {
     if constexpr (B == Blend::Copy) {
         return s;
@@ -103,7 +107,7 @@ typename I::Wide BlendWith(const typename I::Wide& s, const typename I::Wide& a,
 }
 
 template <class I, Sampler S>
-typename I::Wide Sample(const Texture& t, typename I::Lanes u, typename I::Lanes v) {
+ALWAYS_INLINE typename I::Wide Sample(const Texture& t, typename I::Lanes u, typename I::Lanes v) {
     if constexpr (S == Sampler::Nearest) {
         return I::Widen(I::Gather(t.pixels, I::Index(I::Shr16(u), I::Shr16(v), t.stride)));
     } else {
@@ -123,7 +127,7 @@ typename I::Wide Sample(const Texture& t, typename I::Lanes u, typename I::Lanes
 
 // One pixel group: shade the texels, blend them over the frame, store.
 template <class I, Blend B>
-void PutTexels(uint32_t* dst, const typename I::Wide& texel, const Shade& s, const ShadeConstants<I>& k) {
+ALWAYS_INLINE void PutTexels(uint32_t* dst, const typename I::Wide& texel, const Shade& s, const ShadeConstants<I>& k) {
     typename I::Wide a;
     const typename I::Wide colour = ShadeTexel<I>(texel, s, k, &a);
     if constexpr (B == Blend::Copy) {
@@ -133,6 +137,20 @@ void PutTexels(uint32_t* dst, const typename I::Wide& texel, const Shade& s, con
     }
 }
 
+// A span's last pixels, fewer than a step: the same step over copies, the
+// lanes past the end repeating the last pixel's coordinates.
+template <class I>
+struct Tail {
+    uint32_t pixels[I::N];
+    int32_t n;
+    Tail(const uint32_t* dst, int32_t count) : n(count) {
+        for (int32_t i = 0; i < I::N; i++) pixels[i] = dst[i < n ? i : n - 1];
+    }
+    void Put(uint32_t* dst) const {
+        for (int32_t i = 0; i < n; i++) dst[i] = pixels[i];
+    }
+};
+
 // Texels one after another along a row (unscaled, unrotated, on texel centres).
 template <class I, Blend B>
 void CopySpan(const SpanJob& job) {
@@ -140,13 +158,17 @@ void CopySpan(const SpanJob& job) {
     const uint32_t* src = t.pixels + (job.v >> 16) * t.stride + (job.u >> 16);
     uint32_t* dst = job.dst;
     int32_t n = job.count;
+    const ShadeConstants<I> k(*job.shade);
+    for (; n >= I::N; n -= I::N, dst += I::N, src += I::N)
+        PutTexels<I, B>(dst, I::Widen(I::Load(src)), *job.shade, k);
     if constexpr (I::N > 1) {
-        const ShadeConstants<I> k(*job.shade);
-        for (; n >= I::N; n -= I::N, dst += I::N, src += I::N)
-            PutTexels<I, B>(dst, I::Widen(I::Load(src)), *job.shade, k);
+        if (n > 0) {
+            const Tail<I> texels(src, n);
+            Tail<I> out(dst, n);
+            PutTexels<I, B>(out.pixels, I::Widen(I::Load(texels.pixels)), *job.shade, k);
+            out.Put(dst);
+        }
     }
-    const ShadeConstants<Plain> k(*job.shade);
-    for (; n > 0; n--, dst++, src++) PutTexels<Plain, B>(dst, Plain::Widen(*src), *job.shade, k);
 }
 
 template <class I, Sampler S, Blend B>
@@ -154,55 +176,59 @@ void SampledSpan(const SpanJob& job) {
     const Texture& t = *job.texture;
     uint32_t* dst = job.dst;
     int32_t n = job.count;
+    const ShadeConstants<I> k(*job.shade);
+    // Inside a span every coordinate is in 0..2^30, so N steps fit in 32 bits.
+    const typename I::Lanes du = I::Splat32(n >= I::N ? job.du * I::N : 0);
+    const typename I::Lanes dv = I::Splat32(n >= I::N ? job.dv * I::N : 0);
+    typename I::Lanes u = I::Ramp(job.u, job.du), v = I::Ramp(job.v, job.dv);
+    for (; n >= I::N; n -= I::N, dst += I::N) {
+        PutTexels<I, B>(dst, Sample<I, S>(t, u, v), *job.shade, k);
+        u = I::Add32(u, du);
+        v = I::Add32(v, dv);
+    }
     if constexpr (I::N > 1) {
-        if (n >= I::N) {
-            const ShadeConstants<I> k(*job.shade);
-            // Inside a span every coordinate is in 0..2^30, so N steps fit in 32 bits.
-            const typename I::Lanes du = I::Splat32(job.du * I::N), dv = I::Splat32(job.dv * I::N);
-            typename I::Lanes u = I::Ramp(job.u, job.du), v = I::Ramp(job.v, job.dv);
-            for (; n >= I::N; n -= I::N, dst += I::N) {
-                PutTexels<I, B>(dst, Sample<I, S>(t, u, v), *job.shade, k);
-                u = I::Add32(u, du);
-                v = I::Add32(v, dv);
-            }
+        if (n > 0) {
+            const int32_t done = job.count - n;
+            u = I::RampTo(job.u + done * job.du, job.du, n);
+            v = I::RampTo(job.v + done * job.dv, job.dv, n);
+            Tail<I> out(dst, n);
+            PutTexels<I, B>(out.pixels, Sample<I, S>(t, u, v), *job.shade, k);
+            out.Put(dst);
         }
     }
-    const ShadeConstants<Plain> k(*job.shade);
-    const int32_t done = job.count - n;
-    int32_t u = job.u + done * job.du, v = job.v + done * job.dv;
-    for (; n > 0; n--, dst++, u += job.du, v += job.dv) PutTexels<Plain, B>(dst, Sample<Plain, S>(t, u, v), *job.shade, k);
 }
 
 // A flat colour: s and a are the same for every pixel.
+template <class I, Blend B>
+ALWAYS_INLINE typename I::Px SolidPixels(const typename I::Px& frame, const typename I::Wide& colour,
+                                         const typename I::Wide& product, const typename I::Wide& rest) {
+    if constexpr (B == Blend::Copy) {
+        return I::Narrow(colour);
+    } else {
+        const typename I::Wide d = I::Widen(frame);
+        if constexpr (B == Blend::Alpha) return I::Narrow(I::Add(product, I::Div255(I::Mul(d, rest))));
+        else if constexpr (B == Blend::Add) return I::Narrow(I::Add(d, product));
+        else return I::Narrow(I::Div255(I::Mul(d, I::Add(product, rest))));
+    }
+}
+
 template <class I, Blend B>
 void SolidSpan(const SpanJob& job) {
     const Shade& s = *job.shade;
     uint16_t sa[4];
     for (int i = 0; i < 4; i++) sa[i] = uint16_t(s.solid[i] * s.solidAlpha / 255);
-    const auto run = [&]<class L>(uint32_t* dst, int32_t n, L*) {
-        const typename L::Wide colour = L::Channels(s.solid), product = L::Channels(sa);
-        const typename L::Wide rest = L::Splat(255 - s.solidAlpha);
-        for (; n >= L::N; n -= L::N, dst += L::N) {
-            if constexpr (B == Blend::Copy) {
-                L::Store(dst, L::Narrow(colour));
-                continue;
-            } else {
-                const typename L::Wide d = L::Widen(L::Load(dst));
-                if constexpr (B == Blend::Alpha) L::Store(dst, L::Narrow(L::Add(product, L::Div255(L::Mul(d, rest)))));
-                else if constexpr (B == Blend::Add) L::Store(dst, L::Narrow(L::Add(d, product)));
-                else L::Store(dst, L::Narrow(L::Div255(L::Mul(d, L::Add(product, rest)))));
-            }
-        }
-        return n;
-    };
-    int32_t n = job.count;
+    const typename I::Wide colour = I::Channels(s.solid), product = I::Channels(sa);
+    const typename I::Wide rest = I::Splat(255 - s.solidAlpha);
     uint32_t* dst = job.dst;
+    int32_t n = job.count;
+    for (; n >= I::N; n -= I::N, dst += I::N) I::Store(dst, SolidPixels<I, B>(I::Load(dst), colour, product, rest));
     if constexpr (I::N > 1) {
-        const int32_t left = run(dst, n, static_cast<I*>(nullptr));
-        dst += n - left;
-        n = left;
+        if (n > 0) {
+            Tail<I> out(dst, n);
+            I::Store(out.pixels, SolidPixels<I, B>(I::Load(out.pixels), colour, product, rest));
+            out.Put(dst);
+        }
     }
-    run(dst, n, static_cast<Plain*>(nullptr));
 }
 
 template <class I>

@@ -17,66 +17,71 @@ struct Sse2 {
     };
     using Lanes = __m128i;
 
-    static Px Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    static void Store(uint32_t* p, Px x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
-    static Wide Widen(Px x) {
+    ALWAYS_INLINE static Px Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    ALWAYS_INLINE static void Store(uint32_t* p, Px x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
+    ALWAYS_INLINE static Wide Widen(Px x) {
         const __m128i zero = _mm_setzero_si128();
         return {_mm_unpacklo_epi8(x, zero), _mm_unpackhi_epi8(x, zero)};
     }
-    static Px Narrow(const Wide& w) {
+    ALWAYS_INLINE static Px Narrow(const Wide& w) {
         return _mm_or_si128(_mm_packus_epi16(w.lo, w.hi), _mm_set1_epi32(int32_t(0xFF000000u)));
     }
-    static Wide Splat(int32_t v) {
+    ALWAYS_INLINE static Wide Splat(int32_t v) {
         const __m128i x = _mm_set1_epi16(int16_t(v));
         return {x, x};
     }
-    static Wide Channels(const uint16_t k[4]) {
+    ALWAYS_INLINE static Wide Channels(const uint16_t k[4]) {
         const __m128i x = _mm_set_epi16(int16_t(k[3]), int16_t(k[2]), int16_t(k[1]), int16_t(k[0]),
                                         int16_t(k[3]), int16_t(k[2]), int16_t(k[1]), int16_t(k[0]));
         return {x, x};
     }
-    static Wide Mul(const Wide& a, const Wide& b) { return {_mm_mullo_epi16(a.lo, b.lo), _mm_mullo_epi16(a.hi, b.hi)}; }
-    static Wide Add(const Wide& a, const Wide& b) { return {_mm_add_epi16(a.lo, b.lo), _mm_add_epi16(a.hi, b.hi)}; }
-    static Wide Sub(const Wide& a, const Wide& b) { return {_mm_sub_epi16(a.lo, b.lo), _mm_sub_epi16(a.hi, b.hi)}; }
+    ALWAYS_INLINE static Wide Mul(const Wide& a, const Wide& b) { return {_mm_mullo_epi16(a.lo, b.lo), _mm_mullo_epi16(a.hi, b.hi)}; }
+    ALWAYS_INLINE static Wide Add(const Wide& a, const Wide& b) { return {_mm_add_epi16(a.lo, b.lo), _mm_add_epi16(a.hi, b.hi)}; }
+    ALWAYS_INLINE static Wide Sub(const Wide& a, const Wide& b) { return {_mm_sub_epi16(a.lo, b.lo), _mm_sub_epi16(a.hi, b.hi)}; }
     // x / 255 = (x * 0x8081) >> 23 for every 16-bit x.
-    static __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7); }
-    static Wide Div255(const Wide& a) { return {Div255(a.lo), Div255(a.hi)}; }
-    static __m128i Lerp(__m128i a, __m128i b, __m128i f) {
+    ALWAYS_INLINE static __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7); }
+    ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.lo), Div255(a.hi)}; }
+    ALWAYS_INLINE static __m128i Lerp(__m128i a, __m128i b, __m128i f) {
         const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(256), f)),
                                           _mm_mullo_epi16(b, f));
         return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
     }
-    static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
-    static __m128i AlphaOf(__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
-    static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
+    ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
+    ALWAYS_INLINE static __m128i AlphaOf(__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
+    ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
 
-    static Lanes Ramp(int32_t base, int32_t step) {
+    ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
         const uint32_t b = uint32_t(base), s = uint32_t(step);
         return _mm_set_epi32(int32_t(b + 3 * s), int32_t(b + 2 * s), int32_t(b + s), int32_t(b));
     }
-    static Lanes Splat32(int32_t v) { return _mm_set1_epi32(v); }
-    static Lanes Add32(Lanes a, Lanes b) { return _mm_add_epi32(a, b); }
-    static Lanes Sub32(Lanes a, Lanes b) { return _mm_sub_epi32(a, b); }
-    static Lanes Shr16(Lanes a) { return _mm_srai_epi32(a, 16); }
-    static Lanes Frac8(Lanes a) { return _mm_and_si128(_mm_srli_epi32(a, 8), _mm_set1_epi32(0xFF)); }
-    static Lanes Clamp(Lanes a, int32_t hi) {
+    ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t step, int32_t count) {
+        alignas(16) int32_t at[N];
+        for (int32_t i = 0; i < N; i++) at[i] = int32_t(uint32_t(base) + uint32_t(i < count ? i : count - 1) * uint32_t(step));
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(at));
+    }
+    ALWAYS_INLINE static Lanes Splat32(int32_t v) { return _mm_set1_epi32(v); }
+    ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return _mm_add_epi32(a, b); }
+    ALWAYS_INLINE static Lanes Sub32(Lanes a, Lanes b) { return _mm_sub_epi32(a, b); }
+    ALWAYS_INLINE static Lanes Shr16(Lanes a) { return _mm_srai_epi32(a, 16); }
+    ALWAYS_INLINE static Lanes Frac8(Lanes a) { return _mm_and_si128(_mm_srli_epi32(a, 8), _mm_set1_epi32(0xFF)); }
+    ALWAYS_INLINE static Lanes Clamp(Lanes a, int32_t hi) {
         a = _mm_andnot_si128(_mm_srai_epi32(a, 31), a);
         const __m128i top = _mm_set1_epi32(hi), over = _mm_cmpgt_epi32(a, top);
         return _mm_or_si128(_mm_and_si128(over, top), _mm_andnot_si128(over, a));
     }
-    static Lanes RowStep(Lanes j, int32_t lastRow, int32_t stride) {
+    ALWAYS_INLINE static Lanes RowStep(Lanes j, int32_t lastRow, int32_t stride) {
         return _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(lastRow), j), _mm_set1_epi32(stride));
     }
     // i and j are below 2^14: one multiply-add of 16-bit halves.
-    static Lanes Index(Lanes i, Lanes j, int32_t stride) {
+    ALWAYS_INLINE static Lanes Index(Lanes i, Lanes j, int32_t stride) {
         return _mm_madd_epi16(_mm_or_si128(i, _mm_slli_epi32(j, 16)), _mm_set1_epi32((stride << 16) | 1));
     }
-    static Px Gather(const uint32_t* base, Lanes index) {
+    ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) {
         alignas(16) int32_t at[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
         return _mm_set_epi32(int32_t(base[at[3]]), int32_t(base[at[2]]), int32_t(base[at[1]]), int32_t(base[at[0]]));
     }
-    static void GatherPairs(const uint32_t* base, Lanes index, Wide* left, Wide* right) {
+    ALWAYS_INLINE static void GatherPairs(const uint32_t* base, Lanes index, Wide* left, Wide* right) {
         alignas(16) int32_t at[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
         __m128i q[4];
@@ -86,7 +91,7 @@ struct Sse2 {
         *left = {_mm_unpacklo_epi8(p01, zero), _mm_unpacklo_epi8(p23, zero)};
         *right = {_mm_unpackhi_epi8(p01, zero), _mm_unpackhi_epi8(p23, zero)};
     }
-    static Wide Weights(Lanes f) {
+    ALWAYS_INLINE static Wide Weights(Lanes f) {
         const __m128i packed = _mm_packs_epi32(f, f);
         const __m128i pairs = _mm_unpacklo_epi16(packed, packed);
         return {_mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)};

@@ -52,6 +52,8 @@ void UseRasterPath(RasterPath path) { plat::raster::UsePath(static_cast<plat::ra
 
 RasterPath ActiveRasterPath() { return static_cast<RasterPath>(plat::raster::ActivePath()); }
 
+uint64_t DrawnPixels() { return plat::raster::DrawnPixels(); }
+
 int PresentCount() { return presents; }
 
 bool ReadBackBuffer(std::vector<uint32_t>* argb) {

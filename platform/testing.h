@@ -43,6 +43,7 @@ enum class RasterPath { Plain, Sse2, Avx2 };
 std::vector<RasterPath> AvailableRasterPaths();
 void UseRasterPath(RasterPath path);
 RasterPath ActiveRasterPath();
+uint64_t DrawnPixels();  // by the rasterizer since the program started
 
 // The picture.
 bool ReadBackBuffer(std::vector<uint32_t>* argb); // 640*480, 0xAARRGGBB

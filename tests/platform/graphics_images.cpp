@@ -1,4 +1,5 @@
 // Image loading, grids, handle lifetimes and bad files.
+#include <cstdio>
 #include <set>
 #include "graphics_headless.h"
 #include "platform/log.h"
@@ -19,7 +20,117 @@ void WriteFormattedPng(const char* path, int width, png_uint_32 format, const vo
     ASSERT_NE(png_image_write_to_file(&image, path, 0, pixels, 0, colormap), 0);
 }
 
+// Rows written with libpng's own writer (every row the same): any colour type and depth,
+// optionally with a gAMA chunk, a palette and tRNS.
+struct RawPng {
+    int width = 1, height = 1, colorType = PNG_COLOR_TYPE_RGB_ALPHA, bitDepth = 8;
+    std::vector<uint8_t> row;
+    double gamma = 0;  // 0: no gAMA chunk
+    std::vector<png_color> palette;
+    std::vector<uint8_t> paletteAlpha;
+};
+
+void WriteRawPng(const char* path, const RawPng& p) {
+    FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height), p.bitDepth, p.colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (p.gamma > 0) png_set_gAMA(png, info, p.gamma);
+    if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
+    if (!p.paletteAlpha.empty())
+        png_set_tRNS(png, info, p.paletteAlpha.data(), static_cast<int>(p.paletteAlpha.size()), nullptr);
+    png_write_info(png, info);
+    for (int y = 0; y < p.height; ++y) png_write_row(png, p.row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
 } // namespace
+
+TEST_F(ImageTest, DecodesTheStoredValuesWithoutGammaAndRoundsSixteenBits) {
+    SetLoadColorKey(0, 255, 0);
+    // 8-bit RGBA under a gAMA of 1.0: the bytes as stored.
+    RawPng linear;
+    linear.width = 2;
+    linear.gamma = 1.0;
+    linear.row = {10, 20, 30, 255, 200, 128, 100, 255};
+    WriteRawPng("linear.png", linear);
+    // 16-bit RGBA, also gAMA 1.0: each channel rounded, v * 255 / 65535 to
+    // the nearest (0x01FF is 1.99: 2; truncating would give 1).
+    RawPng deep;
+    deep.bitDepth = 16;
+    deep.gamma = 1.0;
+    deep.width = 2;
+    deep.row = {0x01, 0xFF, 0x7F, 0xFF, 0xFE, 0x80, 0xFF, 0xFF, 0x00, 0xFF, 0x80, 0x80, 0x00, 0x00, 0x80, 0x7F};
+    WriteRawPng("deep.png", deep);
+    // A 4-bit palette with tRNS, and 16-bit grey.
+    RawPng palette;
+    palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette.bitDepth = 4;
+    palette.width = 2;
+    palette.palette = {{10, 100, 200}, {128, 64, 32}};
+    palette.paletteAlpha = {255, 100};
+    palette.row = {0x01};
+    WriteRawPng("palette.png", palette);
+    RawPng grey;
+    grey.colorType = PNG_COLOR_TYPE_GRAY;
+    grey.bitDepth = 16;
+    grey.gamma = 2.2;
+    grey.row = {0x80, 0x80};
+    WriteRawPng("grey.png", grey);
+
+    struct Case {
+        const char* path;
+        std::vector<uint32_t> texels;  // 0xAARRGGBB, as the draws sample them
+    };
+    const Case cases[] = {
+        {"linear.png", {0xFF0A141E, 0xFFC88064}},
+        {"deep.png", {0xFF027FFE, 0x80018000}},
+        {"palette.png", {0xFF0A64C8, 0x64804020}},
+        {"grey.png", {0xFF808080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ImageHandle image = LoadImageFile(c.path, 0);
+        ASSERT_GT(image, 0);
+        for (size_t i = 0; i < c.texels.size(); ++i) {
+            // Alpha shows through a translucent draw over black: a = alpha.
+            ClearScreen();
+            SetBlendMode(BLEND_OPAQUE, 255);
+            DrawImagePart(0, 0, static_cast<int>(i), 0, 1, 1, image, 0, 0);
+            EXPECT_EQ(Rgb(0, 0), c.texels[i] & 0xFFFFFF) << i;
+            ClearScreen();
+            SetBlendMode(BLEND_TRANSLUCENT, 255);
+            DrawImagePart(0, 0, static_cast<int>(i), 0, 1, 1, image, 1, 0);
+            const uint32_t a = c.texels[i] >> 24, r = (c.texels[i] >> 16) & 0xFF;
+            EXPECT_EQ(Rgb(0, 0) >> 16, r * a / 255) << i;
+        }
+    }
+}
+
+TEST_F(ImageTest, PicturesOverThePixelBoundAreRefused) {
+    // Valid files of one-bit grey, small on disk: 16,000 x 16,000 sides pass
+    // one by one, but 256 Mpixel would take a gigabyte; one row over 64 Mpixel
+    // is refused too.
+    for (auto [w, h] : {std::pair{16000, 16000}, {8192, 8193}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        RawPng vast;
+        vast.colorType = PNG_COLOR_TYPE_GRAY;
+        vast.bitDepth = 1;
+        vast.width = w;
+        vast.height = h;
+        vast.row.assign(size_t(w + 7) / 8, 0xA5);
+        WriteRawPng("vast.png", vast);
+        EXPECT_EQ(LoadImageFile("vast.png", 0), -1);
+        ImageHandle table[2] = {5, 5};
+        EXPECT_EQ(LoadImageGrid("vast.png", 2, 2, 1, 8, 8, table), -1);
+        EXPECT_EQ(table[0], -1);
+    }
+}
 
 TEST_F(ImageTest, HandlesAreNeverZeroNeverReusedAndDeadOnesDoNothing) {
     WritePng("a.png", 3, 2, std::vector<uint32_t>(6, 0xFFFFFFFF));
