@@ -17,15 +17,16 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/asset_loader.h"
+#include "core/common_assets.h"
 #include "core/config_file.h"
 #include "core/main_loop.h"
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "core/world_update.h"
+#include "game/wiring.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
-#include "presentation/asset_loader.h"
-#include "presentation/common_assets.h"
 #include "presentation/placeholder_assets.h"
 
 namespace {
@@ -221,6 +222,7 @@ const char* PathName(plat::test::RasterPath p) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InstallGameHooks();
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     char folder[] = "/tmp/frame_bench_XXXXXX";
     if (!mkdtemp(folder) || !WriteTree(folder) || chdir(folder) != 0) {
