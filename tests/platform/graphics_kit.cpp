@@ -142,3 +142,32 @@ TEST_F(KitWiring, StreamLayerHooksRunOnceAtStartAndOnceAtShutdown) {
     SetStreamLayerHooks({});
     plat::test::Reset();
 }
+
+class SdlComparisonTest : public HeadlessTest {
+protected:
+    plat::test::HeadlessOptions Options() const override {
+        plat::test::HeadlessOptions o;
+        o.sdlComparison = true;
+        return o;
+    }
+};
+
+// The benchmark's comparison path takes every kind of draw; its picture is
+// SDL's and is not read back.
+TEST_F(SdlComparisonTest, TakesEveryDrawWithoutAFrame) {
+    const ImageHandle image = SolidImage("w.png", 8, 4, 0x80FFFFFF);
+    ASSERT_GT(image, 0);
+    for (int mode = BLEND_OPAQUE; mode <= BLEND_INVERTED_TRANSLUCENT; ++mode) {
+        SetBlendMode(mode, 200);
+        SetScaleFilter(mode % 2);
+        EXPECT_EQ(DrawImageRotatedF(10.5f, 10, -2.0, 1.0, image, mode % 2, 1), 0);
+        EXPECT_EQ(DrawImagePart(0, 0, 2, 1, 4, 2, image, 1, 1), 0);
+        EXPECT_EQ(DrawRect(0, 0, 4, 4, 0xFFFFFF, mode % 2), 0);
+        EXPECT_EQ(DrawLineSeg(0, 0, 9, 3, 0xFFFFFF, 1), 0);
+    }
+    EXPECT_EQ(ClearScreen(), 0);
+    EXPECT_EQ(PresentFrame(), 0);
+    EXPECT_EQ(DeleteImage(image), 0);
+    std::vector<uint32_t> pixels;
+    EXPECT_FALSE(plat::test::ReadBackBuffer(&pixels));
+}
