@@ -28,8 +28,9 @@
 // the image's left or top edge is inside, one on its right or bottom edge is
 // outside, so rotated images that share an edge never both cover a pixel, and
 // the clip never changes which texel a pixel gets. Negative scales draw at
-// |s| turned by t + pi; a scale of 0, below 2^-20, or any value that is not a
-// finite number draws nothing. Top-left draws are the case s = 1, t = 0,
+// |s| turned by t + pi; a scale of 0 or below 2^-20, any value that is not a
+// finite number, or a map number beyond 2^50 (nothing of it could reach the
+// screen) draws nothing. Top-left draws are the case s = 1, t = 0,
 // C = (0, 0): at whole-pixel positions texel (i, j) lands on pixel
 // (x + i, y + j); at fractional ones the image starts at the first pixel whose
 // centre is at or right of (below) the position. Part draws map onto the part
@@ -76,8 +77,9 @@
 //   axis's length: the exact line rounded to the nearest pixel, halves toward
 //   the end. Each pixel once.
 // - Thicker lines: the pixels whose centres lie within the rectangle around
-//   the segment between the two end pixels' centres, thickness wide (half on
-//   each side), not longer than the segment (no caps), in double precision.
+//   the segment between the two end pixels' centres, edges included,
+//   thickness wide (half on each side), not longer than the segment (no
+//   caps), in double precision; a segment of length 0 draws nothing.
 // - Debug text: the 8 x 8 ink pixels of SDL's test font, 8 pixels a character.
 //
 // Every path (plain C++, SSE2, AVX2) computes exactly these integers; the path

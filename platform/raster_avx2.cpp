@@ -53,6 +53,10 @@ struct Avx2 {
     ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
     ALWAYS_INLINE static __m256i AlphaOf(__m256i x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
+    ALWAYS_INLINE static Wide Or(const Wide& a, const Wide& b) { return {_mm256_or_si256(a.lo, b.lo), _mm256_or_si256(a.hi, b.hi)}; }
+    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) {
+        return !_mm256_testz_si256(_mm256_or_si256(a.lo, a.hi), _mm256_set1_epi64x(int64_t(0x00FF000000000000)));
+    }
 
     ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
         const __m256i steps = _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));

@@ -8,7 +8,7 @@
 //   Px      N pixels as 32-bit words; Load, Store (unaligned)
 //   Wide    N pixels as 16-bit channels B, G, R, A; Widen, Narrow (saturating,
 //           alpha forced to 255), Splat, Channels, Mul, Add, Sub, Div255,
-//           Lerp, AlphaOf
+//           Lerp, AlphaOf, Or, AnyAlpha
 //   Lanes   N 32-bit integers; Ramp, RampTo (lanes past a count repeat the
 //           last), Splat32, Add32, Sub32, Shr16, Frac8,
 //           Clamp (to 0..hi), RowStep, Index, Gather, GatherPairs, Weights
@@ -53,6 +53,8 @@ struct Plain {
         return out;
     }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return Splat(a.c[3]); }
+    ALWAYS_INLINE static Wide Or(const Wide& a, const Wide& b) { return Each(a, b, [](int32_t x, int32_t y) { return x | y; }); }
+    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return a.c[3] != 0; }
 
     ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t) { return base; }
     ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t, int32_t) { return base; }
@@ -106,10 +108,14 @@ ALWAYS_INLINE typename I::Wide BlendWith(const typename I::Wide& s, const typena
     }
 }
 
+// The texels at (u, v). With skipClear, false when every texel involved has
+// alpha 0: under the transparent flag such pixels leave the frame as it is.
 template <class I, Sampler S>
-ALWAYS_INLINE typename I::Wide Sample(const Texture& t, typename I::Lanes u, typename I::Lanes v) {
+ALWAYS_INLINE bool Sample(const Texture& t, typename I::Lanes u, typename I::Lanes v, bool skipClear,
+                          typename I::Wide* texel) {
     if constexpr (S == Sampler::Nearest) {
-        return I::Widen(I::Gather(t.pixels, I::Index(I::Shr16(u), I::Shr16(v), t.stride)));
+        *texel = I::Widen(I::Gather(t.pixels, I::Index(I::Shr16(u), I::Shr16(v), t.stride)));
+        return !skipClear || I::AnyAlpha(*texel);
     } else {
         const typename I::Lanes half = I::Splat32(32768);
         const typename I::Lanes uc = I::Clamp(I::Sub32(u, half), (t.width - 1) << 16);
@@ -117,11 +123,13 @@ ALWAYS_INLINE typename I::Wide Sample(const Texture& t, typename I::Lanes u, typ
         const typename I::Lanes j = I::Shr16(vc);
         const typename I::Lanes top = I::Index(I::Shr16(uc), j, t.stride);
         const typename I::Lanes bottom = I::Add32(top, I::RowStep(j, t.height - 1, t.stride));
-        const typename I::Wide fx = I::Weights(I::Frac8(uc)), fy = I::Weights(I::Frac8(vc));
         typename I::Wide l0, r0, l1, r1;
         I::GatherPairs(t.pixels, top, &l0, &r0);
         I::GatherPairs(t.pixels, bottom, &l1, &r1);
-        return I::Lerp(I::Lerp(l0, r0, fx), I::Lerp(l1, r1, fx), fy);
+        if (skipClear && !I::AnyAlpha(I::Or(I::Or(l0, r0), I::Or(l1, r1)))) return false;
+        const typename I::Wide fx = I::Weights(I::Frac8(uc)), fy = I::Weights(I::Frac8(vc));
+        *texel = I::Lerp(I::Lerp(l0, r0, fx), I::Lerp(l1, r1, fx), fy);
+        return true;
     }
 }
 
@@ -135,6 +143,13 @@ ALWAYS_INLINE void PutTexels(uint32_t* dst, const typename I::Wide& texel, const
     } else {
         I::Store(dst, I::Narrow(BlendWith<I, B>(colour, a, I::Widen(I::Load(dst)), k.c255)));
     }
+}
+
+// Under the transparent flag a texel of alpha 0 leaves the frame unchanged in
+// every blend but the copy (a = 0), so groups of such texels are skipped.
+template <Blend B>
+ALWAYS_INLINE bool SkipsClear(const Shade& s) {
+    return B != Blend::Copy && s.transparent;
 }
 
 // A span's last pixels, fewer than a step: the same step over copies, the
@@ -159,8 +174,11 @@ void CopySpan(const SpanJob& job) {
     uint32_t* dst = job.dst;
     int32_t n = job.count;
     const ShadeConstants<I> k(*job.shade);
-    for (; n >= I::N; n -= I::N, dst += I::N, src += I::N)
-        PutTexels<I, B>(dst, I::Widen(I::Load(src)), *job.shade, k);
+    const bool skipClear = SkipsClear<B>(*job.shade);
+    for (; n >= I::N; n -= I::N, dst += I::N, src += I::N) {
+        const typename I::Wide texel = I::Widen(I::Load(src));
+        if (!skipClear || I::AnyAlpha(texel)) PutTexels<I, B>(dst, texel, *job.shade, k);
+    }
     if constexpr (I::N > 1) {
         if (n > 0) {
             const Tail<I> texels(src, n);
@@ -181,8 +199,10 @@ void SampledSpan(const SpanJob& job) {
     const typename I::Lanes du = I::Splat32(n >= I::N ? job.du * I::N : 0);
     const typename I::Lanes dv = I::Splat32(n >= I::N ? job.dv * I::N : 0);
     typename I::Lanes u = I::Ramp(job.u, job.du), v = I::Ramp(job.v, job.dv);
+    const bool skipClear = SkipsClear<B>(*job.shade);
+    typename I::Wide texel;
     for (; n >= I::N; n -= I::N, dst += I::N) {
-        PutTexels<I, B>(dst, Sample<I, S>(t, u, v), *job.shade, k);
+        if (Sample<I, S>(t, u, v, skipClear, &texel)) PutTexels<I, B>(dst, texel, *job.shade, k);
         u = I::Add32(u, du);
         v = I::Add32(v, dv);
     }
@@ -192,7 +212,7 @@ void SampledSpan(const SpanJob& job) {
             u = I::RampTo(job.u + done * job.du, job.du, n);
             v = I::RampTo(job.v + done * job.dv, job.dv, n);
             Tail<I> out(dst, n);
-            PutTexels<I, B>(out.pixels, Sample<I, S>(t, u, v), *job.shade, k);
+            if (Sample<I, S>(t, u, v, skipClear, &texel)) PutTexels<I, B>(out.pixels, texel, *job.shade, k);
             out.Put(dst);
         }
     }

@@ -49,6 +49,11 @@ struct Sse2 {
     ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
     ALWAYS_INLINE static __m128i AlphaOf(__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
+    ALWAYS_INLINE static Wide Or(const Wide& a, const Wide& b) { return {_mm_or_si128(a.lo, b.lo), _mm_or_si128(a.hi, b.hi)}; }
+    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) {
+        const __m128i alpha = _mm_and_si128(_mm_or_si128(a.lo, a.hi), _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(alpha, _mm_setzero_si128())) != 0xFFFF;
+    }
 
     ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
         const uint32_t b = uint32_t(base), s = uint32_t(step);
