@@ -38,6 +38,15 @@ void CMover::Move(int32_t marginX, int32_t marginTop, int32_t marginBottom,
     if (withScroll) Scroll();
     hitFlash = 0;
 
+    StepAnimation();
+    if (trackDirection) {
+        directionIndex =
+            imageCount > animFrames ? imageIndex % (imageCount / animFrames) : imageIndex;
+    }
+    if (IsOutside(marginX, marginTop, marginBottom)) Vanish();
+}
+
+void CMover::StepAnimation() {
     if (imageCount > animFrames) {
         // Blocks of direction images: a step moves a whole block.
         if (AnimationTick()) {
@@ -54,11 +63,6 @@ void CMover::Move(int32_t marginX, int32_t marginTop, int32_t marginBottom,
         if (animPeriod > 0) imageIndex = imageIndex + 1 > animFrames - 1 ? 0 : imageIndex + 1;
         else imageIndex = imageIndex - 1 < 0 ? animFrames - 1 : imageIndex - 1;
     }
-    if (trackDirection) {
-        directionIndex =
-            imageCount > animFrames ? imageIndex % (imageCount / animFrames) : imageIndex;
-    }
-    if (IsOutside(marginX, marginTop, marginBottom)) Vanish();
 }
 
 void CMover::Update() {

@@ -63,6 +63,9 @@ public:
     void ChangeFade(int32_t n);
     void ChangeBrightness(int32_t n);
     void AddAnimationPeriod(int32_t n);
+    // One step of the animation clock: the next image (or block of direction
+    // images) every animPeriod steps, backwards for a negative period.
+    void StepAnimation();
     bool IsAnimationAt(int32_t n) const;
     bool AnimationWrapped() const;
     void VanishAfterAnimation();

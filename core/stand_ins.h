@@ -21,3 +21,13 @@ extern ImageHandle sunLight[1], lastbg[8], bossLoopBg[4], gradationScreen01[1];
 extern ImageHandle back_zenhan[160], back_kouhan[160], floor01[50], floor02[58],
     floor02_shadow[58], side01[561], stage03_3D_smork[561], stage03_3D_screen01[7],
     bossLoopBG_01[10];
+// The enemies' own stage tables. middleEnemy03_cannon is the cannon table of
+// the middle enemies 03 and 04, which each stage set fills with its file.
+extern ImageHandle pirror[4], mapCannon01_cannon[32], mapCannon01_appear[32], cover[9],
+    middleEnemy02_cannon[32];
+extern ImageHandle zakoShip01_cannon[32], mapCannon02_cannon[32], mapObject01_tank[1],
+    mapObject01_shadow[1], breakMark_train02[1], breakMark_train02_r[1],
+    middleEnemy03_cannon[32];
+extern ImageHandle spiderTank01_base[192], spiderTank01_cannon[32], spiderTank01V_base[192],
+    spiderTank01V_cannon[32], spiderTank02_base[192], spiderTank02_cannon[32];
+extern ImageHandle zako05_main[8], zako05_shadow[8], zakoTank03_base[96], zakoTank03_cannon[32];

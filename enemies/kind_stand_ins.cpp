@@ -6,41 +6,14 @@ int32_t standInSpawnCount = 0;
 namespace {
 
 CMover* Note(const char* spawner, double x, double y, double a = 0, double b = 0,
-             MoverRoutine path = nullptr, int32_t i0 = 0, int32_t i1 = 0, int32_t i2 = 0,
-             CMover* parent = nullptr, int32_t i3 = 0) {
-    lastStandInSpawn = {spawner, x, y, a, b, path, {i0, i1, i2, i3}, parent, nullptr};
+             MoverRoutine path = nullptr, int32_t i0 = 0, int32_t i1 = 0) {
+    lastStandInSpawn = {spawner, x, y, a, b, path, {i0, i1}};
     ++standInSpawnCount;
     return nullptr;
 }
 
 }  // namespace
 
-CMover* SpawnZakoFly01(double x, double y, double vx, double vy) {
-    return Note("SpawnZakoFly01", x, y, vx, vy);
-}
-CMover* SpawnZakoFly02(double x, double y, double homingSpeed) {
-    return Note("SpawnZakoFly02", x, y, homingSpeed);
-}
-CMover* SpawnTank01(double x, double y, double angle, double speed, MoverRoutine path,
-                    int32_t layer, CMover* parent) {
-    return Note("SpawnTank01", x, y, angle, speed, path, layer, 0, 0, parent);
-}
-CMover* SpawnTank02(double x, double y, double angle, double speed, MoverRoutine path,
-                    int32_t layer, CMover* parent) {
-    return Note("SpawnTank02", x, y, angle, speed, path, layer, 0, 0, parent);
-}
-CMover* SpawnZakoTank03(double x, double y, double angle, double speed, MoverRoutine path,
-                        int32_t layer, CMover* parent) {
-    return Note("SpawnZakoTank03", x, y, angle, speed, path, layer, 0, 0, parent);
-}
-CMover* SpawnSpiderTank01(double x, double y, double angle, double speed, MoverRoutine path,
-                          int32_t variant, int32_t layer, CMover* parent) {
-    return Note("SpawnSpiderTank01", x, y, angle, speed, path, variant, layer, 0, parent);
-}
-CMover* SpawnSpiderTank02(double x, double y, double angle, double speed, MoverRoutine path,
-                          int32_t layer, CMover* parent) {
-    return Note("SpawnSpiderTank02", x, y, angle, speed, path, layer, 0, 0, parent);
-}
 CMover* SpawnMiddleEnemy01(double x, double y, double vx, double vy) {
     return Note("SpawnMiddleEnemy01", x, y, vx, vy);
 }
@@ -62,7 +35,6 @@ CMover* SpawnMiddleEnemy05(double x, double y, double vx, double vy) {
 CMover* SpawnMiddleEnemy10(double x, double y, double vx, double vy, int32_t firstImage) {
     return Note("SpawnMiddleEnemy10", x, y, vx, vy, nullptr, firstImage);
 }
-CMover* SpawnCannonCover(double x, double y) { return Note("SpawnCannonCover", x, y); }
 CMover* SpawnMapCannon02(double x, double y) { return Note("SpawnMapCannon02", x, y); }
 CMover* SpawnMapCannon03(double x, double y) { return Note("SpawnMapCannon03", x, y); }
 CMover* SpawnLaserCannon(double x, double y) { return Note("SpawnLaserCannon", x, y); }
@@ -86,7 +58,6 @@ CMover* SpawnZakoShip01(double x, double y, double angle, double speed, MoverRou
 CMover* SpawnZakoShip02(double x, double y, double angle, double speed, MoverRoutine path) {
     return Note("SpawnZakoShip02", x, y, angle, speed, path);
 }
-CMover* SpawnMapObjectTank(double x, double y) { return Note("SpawnMapObjectTank", x, y); }
 CMover* SpawnHeavyCar(double x, double y, double angle, double speed, MoverRoutine route) {
     return Note("SpawnHeavyCar", x, y, angle, speed, route);
 }
@@ -102,10 +73,4 @@ CMover* SpawnWarm01(double x, double y, double speed, int32_t variant, int32_t s
 }
 CMover* SpawnMiddleTank01(double x, double y, double angle, double speed, MoverRoutine path) {
     return Note("SpawnMiddleTank01", x, y, angle, speed, path);
-}
-void SpawnMapObject(double x, double y, ImageHandle* images, int32_t imageIndex,
-                    int32_t animFrames, int32_t animPeriod, int32_t layer, double vy) {
-    Note("SpawnMapObject", x, y, vy, 0, nullptr, imageIndex, animFrames, animPeriod, nullptr,
-         layer);
-    lastStandInSpawn.images = images;
 }

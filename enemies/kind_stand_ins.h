@@ -6,18 +6,6 @@
 #include "core/mover.h"
 #include "platform/types.h"
 
-CMover* SpawnZakoFly01(double x, double y, double vx, double vy);
-CMover* SpawnZakoFly02(double x, double y, double homingSpeed);
-CMover* SpawnTank01(double x, double y, double angle, double speed, MoverRoutine path,
-                    int32_t layer, CMover* parent);
-CMover* SpawnTank02(double x, double y, double angle, double speed, MoverRoutine path,
-                    int32_t layer, CMover* parent);
-CMover* SpawnZakoTank03(double x, double y, double angle, double speed, MoverRoutine path,
-                        int32_t layer, CMover* parent);
-CMover* SpawnSpiderTank01(double x, double y, double angle, double speed, MoverRoutine path,
-                          int32_t variant, int32_t layer, CMover* parent);
-CMover* SpawnSpiderTank02(double x, double y, double angle, double speed, MoverRoutine path,
-                          int32_t layer, CMover* parent);
 CMover* SpawnMiddleEnemy01(double x, double y, double vx, double vy);
 CMover* SpawnRollingMiddleEnemy01(double x, double y, double vx, double vy, int32_t animPeriod);
 CMover* SpawnMiddleEnemy02(double x, double y, double vx, double vy, int32_t animPeriod);
@@ -25,7 +13,6 @@ CMover* SpawnMiddleEnemy03(double x, double y, double vx, double vy);
 CMover* SpawnMiddleEnemy04(double x, double y, double vx, double vy);
 CMover* SpawnMiddleEnemy05(double x, double y, double vx, double vy);
 CMover* SpawnMiddleEnemy10(double x, double y, double vx, double vy, int32_t firstImage);
-CMover* SpawnCannonCover(double x, double y);
 CMover* SpawnMapCannon02(double x, double y);
 CMover* SpawnMapCannon03(double x, double y);
 CMover* SpawnLaserCannon(double x, double y);
@@ -37,7 +24,6 @@ CMover* SpawnBigTank01Hull225(double x, double y, double angle, double speed, Mo
 CMover* SpawnBigTank01Hull315(double x, double y, double angle, double speed, MoverRoutine path);
 CMover* SpawnZakoShip01(double x, double y, double angle, double speed, MoverRoutine path);
 CMover* SpawnZakoShip02(double x, double y, double angle, double speed, MoverRoutine path);
-CMover* SpawnMapObjectTank(double x, double y);
 CMover* SpawnHeavyCar(double x, double y, double angle, double speed, MoverRoutine route);
 CMover* SpawnLightCar(double x, double y, double angle, double speed, MoverRoutine route);
 CMover* SpawnFlowerTurretS(double x, double y);
@@ -46,8 +32,6 @@ CMover* SpawnFlowerTurretL(double x, double y);
 CMover* SpawnUtubokazura(double x, double y);
 CMover* SpawnWarm01(double x, double y, double speed, int32_t variant, int32_t segments);
 CMover* SpawnMiddleTank01(double x, double y, double angle, double speed, MoverRoutine path);
-void SpawnMapObject(double x, double y, ImageHandle* images, int32_t imageIndex,
-                    int32_t animFrames, int32_t animPeriod, int32_t layer, double vy);
 
 // The last call that reached a stand-in, so the spawning interface can be
 // checked before the kinds exist. Numbers follow the spawner's own order:
@@ -56,9 +40,7 @@ struct StandInSpawnCall {
     const char* spawner = nullptr;
     double x = 0, y = 0, a = 0, b = 0;
     MoverRoutine path = nullptr;
-    int32_t ints[4] = {};
-    CMover* parent = nullptr;
-    ImageHandle* images = nullptr;
+    int32_t ints[2] = {};
 };
 extern StandInSpawnCall lastStandInSpawn;
 extern int32_t standInSpawnCount;

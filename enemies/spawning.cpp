@@ -6,6 +6,9 @@
 #include "core/run_state.h"
 #include "core/world.h"
 #include "enemies/kind_stand_ins.h"
+#include "enemies/scenery.h"
+#include "enemies/small_enemies.h"
+#include "enemies/tanks.h"
 #include "platform/audio.h"
 
 namespace {

@@ -5,21 +5,17 @@
 #pragma once
 #include <cstdint>
 #include "core/mover.h"
-#include "core/my_ship.h"
-
-// Muzzle flashes of the ship's guns and options.
-void SpawnShipMuzzleFlash(double x, double y, int32_t degrees, double scale, int32_t variant,
-                          CMyShip* ship);
-void SpawnOptionMuzzleFlash(double x, double y, double radians, double scale, int32_t variant,
-                            COption* option);
+#include "platform/types.h"
 
 // Bullet cancelling and enemy support of the boss fights.
 CMover* AttachHitPart(CMover* owner, int32_t dx, int32_t dy, int32_t lockLimit, uint8_t airPool,
                       uint8_t noScroll);
 void SpawnBossHpGauge(CMover* owner);
 void CancelBullets(CMover* source, int32_t frames, uint8_t homing, int32_t level);
-CMover* AttachMapPiece(CMover* parent, double dx, double dy, ImageHandle* images, int32_t frame,
-                       int32_t layer);
-CMover* SpawnZakoFly03(double x, double y, double vx, double vy);
+// One cancel fragment at (x, y) for the source; spawns nothing and counts
+// its calls in standInCancelFragments.
+void SpawnCancelFragment(double x, double y, double vx, double vy, CMover* source,
+                         uint8_t homing);
+extern int32_t standInCancelFragments;
 CMover* SpawnMiddleEnemy06(double x, double y, double vx, double vy);
 CMover* SpawnTankCarrier(double x, double y, double vx, double vy);

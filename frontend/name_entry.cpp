@@ -17,7 +17,7 @@
 #include "core/score.h"
 #include "core/sound_shortcuts.h"
 #include "core/world.h"
-#include "enemies/kind_stand_ins.h"
+#include "enemies/tanks.h"
 #include "enemies/spawning.h"
 #include "frontend/menu_widgets.h"
 #include "frontend/score_rows.h"

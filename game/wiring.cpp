@@ -1,6 +1,7 @@
 #include "game/wiring.h"
 
 #include "core/hooks.h"
+#include "enemies/muzzle_flashes.h"
 #include "enemies/spawning.h"
 #include "enemies/stand_ins.h"
 #include "frontend/continue_screen.h"

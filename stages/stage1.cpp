@@ -10,7 +10,7 @@
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
 #include "core/stand_ins.h"
-#include "enemies/kind_stand_ins.h"
+#include "enemies/scenery.h"
 #include "platform/random.h"
 #include "player/stand_ins.h"
 #include "presentation/banners_flashes.h"

@@ -1,17 +1,23 @@
 // The spawning interface: the type table, the row and frame triggers, the
-// V formation, the map-object row spawn and the stage flow services. The
-// kinds are still stand-ins that record their call, which is what is
-// checked here.
+// V formation, the map-object row spawn and the stage flow services. Kinds
+// already built are checked on the object they spawn; the others are still
+// stand-ins that record their call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "core/main_loop.h"
 #include "core/run_state.h"
 #include "core/world.h"
+#include "core/world_draw.h"
 #include "enemies/kind_stand_ins.h"
+#include "enemies/scenery.h"
+#include "enemies/small_enemies.h"
 #include "enemies/spawning.h"
+#include "enemies/tanks.h"
 #include "frontend/title_menu.h"
 #include "stages/stage_sections.h"
 
@@ -75,7 +81,7 @@ TEST_F(SpawningTest, TableNamesKindPoolAndSlots) {
     EXPECT_EQ(spawning, 38);
 }
 
-TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachSpawner) {
+TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachStandIn) {
     struct Case {
         int32_t type;
         const char* spawner;
@@ -84,15 +90,6 @@ TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachSpawner) {
         bool path;
     };
     const Case cases[] = {
-        {0, "SpawnZakoFly01", 1.5, 2.5, {}, false},
-        {1, "SpawnZakoFly02", 1.5, 0, {}, false}, // B is not read
-        {5, "SpawnTank01", 1.5, 2.5, {3}, true},
-        {6, "SpawnTank02", 1.5, 2.5, {3}, true},
-        {7, "SpawnZakoTank03", 1.5, 2.5, {3}, true},
-        {8, "SpawnTank02", 1.5, 2.5, {3}, true},
-        {10, "SpawnSpiderTank01", 1.5, 2.5, {0, 3}, true},
-        {11, "SpawnSpiderTank01", 1.5, 2.5, {1, 3}, true},
-        {12, "SpawnSpiderTank02", 1.5, 2.5, {3}, true},
         {14, "SpawnMiddleEnemy01", 1.5, 2.5, {}, false},
         {15, "SpawnRollingMiddleEnemy01", 1.5, 2.5, {1}, false},
         {16, "SpawnRollingMiddleEnemy01", 1.5, 2.5, {3}, false},
@@ -101,7 +98,6 @@ TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachSpawner) {
         {19, "SpawnMiddleEnemy04", 1.5, 2.5, {}, false},
         {20, "SpawnMiddleEnemy05", 1.5, 2.5, {}, false},
         {25, "SpawnMiddleEnemy10", 1.5, 2.5, {16}, false},
-        {31, "SpawnCannonCover", 0, 0, {}, false},
         {32, "SpawnMapCannon02", 0, 0, {}, false},
         {33, "SpawnMapCannon03", 0, 0, {}, false},
         {34, "SpawnLaserCannon", 0, 0, {}, false},
@@ -113,7 +109,6 @@ TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachSpawner) {
         {44, "SpawnBigTank01Hull315", 1.5, 2.5, {}, true},
         {45, "SpawnZakoShip01", 1.5, 2.5, {}, true},
         {46, "SpawnZakoShip02", 1.5, 2.5, {}, true},
-        {47, "SpawnMapObjectTank", 0, 0, {}, false},
         {49, "SpawnHeavyCar", 1.5, 2.5, {}, true},
         {50, "SpawnLightCar", 1.5, 2.5, {}, true},
         {51, "SpawnFlowerTurretS", 0, 0, {}, false},
@@ -134,9 +129,88 @@ TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachSpawner) {
         EXPECT_EQ(lastStandInSpawn.a, c.a) << c.type;
         EXPECT_EQ(lastStandInSpawn.b, c.b) << c.type;
         EXPECT_EQ(lastStandInSpawn.path, c.path ? Path : nullptr) << c.type;
-        EXPECT_EQ(lastStandInSpawn.parent, nullptr);
         for (size_t i = 0; i < c.ints.size(); i++)
             EXPECT_EQ(lastStandInSpawn.ints[i], c.ints[i]) << c.type << " argument " << i;
+    }
+}
+
+// The first object of a pool, or none.
+template <class T, size_t N>
+CMover* FirstActive(T (&pool)[N]) {
+    for (T& o : pool)
+        if (o.IsActive()) return &o;
+    return nullptr;
+}
+
+TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
+    enum Where { AIR, GROUND, SCENERY };
+    struct Case {
+        int32_t type;
+        Where where;
+        int32_t life, score, layer;
+        int32_t box[4];
+        MoverRoutine update, draw, death;
+        double vx, vy;
+        bool path, part;
+    };
+    // Tanks head along A (radians) at speed B.
+    const double tvx = std::cos(1.5) * 2.5, tvy = std::sin(1.5) * 2.5;
+    const Case cases[] = {
+        {0, AIR, 25, 340, 18, {30, 30, 30, 20}, ZakoFly01Approach, DrawZakoFly01,
+         ZakoFly01Death, 1.5, 2.5, false, false},
+        {1, AIR, 50, 180, 18, {30, 30, 30, 30}, ZakoFly02Home, DrawObjectDamaged,
+         ZakoFly02Death, 0, 2, false, false},
+        {5, GROUND, 250, 110, 3, {24, 24, 24, 24}, Tank01Update, DrawObjectDamaged,
+         Tank01Destroyed, tvx, tvy, true, true},
+        {6, GROUND, 400, 800, 3, {32, 32, 32, 32}, Tank02Update, DrawObjectDamaged,
+         Tank02Destroyed, tvx, tvy, true, true},
+        {7, GROUND, 960, 1600, 3, {32, 32, 32, 32}, ZakoTank03Update, DrawObjectDamaged,
+         ZakoTank03Destroyed, tvx, tvy, true, true},
+        {8, GROUND, 400, 800, 3, {32, 32, 32, 32}, Tank02Update, DrawObjectDamaged,
+         Tank02Destroyed, tvx, tvy, true, true},
+        {10, GROUND, 390, 390, 5, {24, 24, 24, 24}, SpiderTank01Update, DrawObjectDamaged,
+         SpiderTank01Destroyed, tvx, tvy, true, true},
+        {11, GROUND, 390, 390, 5, {24, 24, 24, 24}, SpiderTank01Update,
+         DrawObjectAndPartDamaged, SpiderTank01Destroyed, tvx, tvy, true, true},
+        {12, GROUND, 1200, 1360, 5, {30, 30, 30, 30}, SpiderTank02Update, DrawObjectDamaged,
+         SpiderTank02Destroyed, tvx, tvy, true, true},
+        {31, SCENERY, 0, 77777, 16, {0, 0, 0, 0}, CannonCoverWait, DrawObjectShaken, DoNothing,
+         0, 0, false, false},
+        {47, GROUND, 20000, 20000, 3, {24, 24, 24, 24}, MapObjectTankUpdate, DrawObjectDamaged,
+         MapObjectTankDeath, 0, 0, false, false},
+    };
+    gameMode = MODE_ORIGINAL;
+    for (const Case& c : cases) {
+        SetUp();
+        ResetWorld();
+        PlaceRowOnScreen(1000, 50, 2);
+        ASSERT_TRUE(SpawnEnemyAtRow(c.type, 100, 1000, 50, 1.5, 2.5, 0, Path)) << c.type;
+        EXPECT_EQ(standInSpawnCount, 0) << c.type;
+        CMover* o = c.where == AIR      ? FirstActive(gameWorld.airEnemies)
+                    : c.where == GROUND ? FirstActive(gameWorld.groundEnemies)
+                                        : FirstActive(gameWorld.scenery);
+        ASSERT_NE(o, nullptr) << c.type;
+        EXPECT_EQ(o->x, 170) << c.type;
+        EXPECT_EQ(o->y, -50) << c.type;
+        EXPECT_EQ(o->layer, c.layer) << c.type;
+        EXPECT_EQ(o->update, c.update) << c.type;
+        EXPECT_EQ(o->draw, c.draw) << c.type;
+        EXPECT_EQ(o->onDestroyed, c.death) << c.type;
+        EXPECT_DOUBLE_EQ(o->vx, c.vx) << c.type;
+        EXPECT_DOUBLE_EQ(o->vy, c.vy) << c.type;
+        EXPECT_EQ(o->pathRoutine, c.path ? Path : DoNothing) << c.type;
+        if (c.where != SCENERY) {
+            EXPECT_EQ(o->life, c.life) << c.type;
+            EXPECT_EQ(o->maxLife, c.life) << c.type;
+            EXPECT_EQ(o->scoreValue, c.score) << c.type;
+            const int32_t box[4] = {o->boxLeft, o->boxRight, o->boxTop, o->boxBottom};
+            EXPECT_TRUE(std::equal(box, box + 4, c.box)) << c.type;
+        }
+        const CMover* part = FirstActive(gameWorld.groundParts);
+        EXPECT_EQ(part != nullptr, c.part) << c.type;
+        if (part) {
+            EXPECT_EQ(part->parent, o) << c.type;
+        }
     }
 }
 
@@ -174,7 +248,7 @@ TEST_F(SpawningTest, RowSpawnFiresOnceWhileTheScrollPassesTheRow) {
         stage.scrollVY = c.speed;
         int fires = 0;
         for (int step = 0; step < 2000; step++) {
-            if (SpawnEnemyAtRow(0, 30, 1000, 50, 0, 1, 1, nullptr)) {
+            if (SpawnEnemyAtRow(14, 30, 1000, 50, 0, 1, 1, nullptr)) {
                 fires++;
                 EXPECT_GE(lastStandInSpawn.y, -50) << c.speed;
                 EXPECT_LT(lastStandInSpawn.y, -50 + c.speed) << c.speed;
@@ -218,14 +292,16 @@ TEST_F(SpawningTest, VFormationEntersMemberByMember) {
     stage.scrollVY = 2;
     std::vector<std::pair<double, double>> members; // (x, scrollY at entry)
     for (int step = 0; step < 400; step++) {
-        const int32_t before = standInSpawnCount;
+        const int32_t before = CountActive(gameWorld.airEnemies);
         SpawnVFormationAtRow(200, 1000, 5, 0.5, 3, 30, 40);
-        if (standInSpawnCount != before) {
-            ASSERT_EQ(standInSpawnCount, before + 1);
-            EXPECT_EQ(LastSpawner(), "SpawnZakoFly01");
-            EXPECT_EQ(lastStandInSpawn.a, 0.5);
-            EXPECT_EQ(lastStandInSpawn.b, 3);
-            members.emplace_back(lastStandInSpawn.x, stage.scrollY);
+        const int32_t after = CountActive(gameWorld.airEnemies);
+        if (after != before) {
+            ASSERT_EQ(after, before + 1);
+            const CMover& flyer = gameWorld.airEnemies[before]; // slots fill in order
+            EXPECT_EQ(flyer.update, ZakoFly01Approach);
+            EXPECT_EQ(flyer.vx, 0.5);
+            EXPECT_EQ(flyer.vy, 3);
+            members.emplace_back(flyer.x, stage.scrollY);
         }
         stage.scrollY += stage.scrollVY;
     }
@@ -239,50 +315,74 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
     StageContext& stage = gameWorld.stageContext;
     stage.STAGE_COUNTER = 99;
     SpawnEnemyAtFrame(100, 0, 10, 20, 1, 2);
-    EXPECT_EQ(standInSpawnCount, 0);
+    EXPECT_EQ(CountActive(gameWorld.airEnemies), 0);
     stage.STAGE_COUNTER = 100;
-    for (int32_t type : {0, 1, 14, 15, 16, 17, 31, 32, 33}) {
+    for (int32_t type : {14, 15, 16, 17, 32, 33}) {
         lastStandInSpawn = {};
         SpawnEnemyAtFrame(100, type, 10.5, -20.25, 1, 2);
         EXPECT_EQ(lastStandInSpawn.x, 10.5) << type;
         EXPECT_EQ(lastStandInSpawn.y, -20.25) << type;
     }
-    EXPECT_EQ(standInSpawnCount, 9);
+    EXPECT_EQ(standInSpawnCount, 6);
+    SpawnEnemyAtFrame(100, 0, 10.5, -20.25, 1, 2);
+    SpawnEnemyAtFrame(100, 1, 10.5, -20.25, 1, 2);
+    SpawnEnemyAtFrame(100, 31, 10.5, -20.25, 1, 2);
+    const CMover* spawned[] = {&gameWorld.airEnemies[0], &gameWorld.airEnemies[1],
+                               &gameWorld.scenery[0]};
+    for (const CMover* o : spawned) {
+        EXPECT_TRUE(o->IsActive());
+        EXPECT_EQ(o->x, 10.5);
+        EXPECT_EQ(o->y, -20.25);
+    }
     for (int32_t type : {5, 6, 18, 34, 39, 55, 2})
         SpawnEnemyAtFrame(100, type, 10, 20, 1, 2); // tanks only with a path
-    EXPECT_EQ(standInSpawnCount, 9);
+    EXPECT_EQ(standInSpawnCount, 6);
+    EXPECT_EQ(CountActive(gameWorld.groundEnemies), 0);
 
     standInSpawnCount = 0;
-    for (int32_t type : {5, 6, 39, 43}) {
+    for (int32_t type : {39, 43}) {
         SpawnPathEnemyAtFrame(100, type, 1, 2, 0.25, 3, Path);
         EXPECT_EQ(lastStandInSpawn.path, Path) << type;
         EXPECT_EQ(lastStandInSpawn.a, 0.25);
         EXPECT_EQ(lastStandInSpawn.b, 3);
     }
-    EXPECT_EQ(standInSpawnCount, 4);
-    EXPECT_EQ(lastStandInSpawn.ints[0], 0); // hull 225 takes no layer
-    SpawnPathEnemyAtFrame(100, 6, 1, 2, 0.25, 3, Path);
-    EXPECT_EQ(lastStandInSpawn.ints[0], 3);
+    EXPECT_EQ(standInSpawnCount, 2);
+    for (int32_t type : {5, 6}) SpawnPathEnemyAtFrame(100, type, 1, 2, 0.25, 3, Path);
+    // Tanks link at the front of the ground list, on layer 3.
+    const EnemyList& ground = gameWorld.groundEnemyList;
+    ASSERT_EQ(ground.size(), 2u);
+    EXPECT_EQ(ground.front()->update, Tank02Update);
+    EXPECT_EQ(ground.back()->update, Tank01Update);
+    for (const CMover* tank : ground) {
+        EXPECT_EQ(tank->pathRoutine, Path);
+        EXPECT_EQ(tank->layer, 3);
+        EXPECT_DOUBLE_EQ(tank->vx, std::cos(0.25) * 3);
+    }
     for (int32_t type : {0, 7, 40, 44, 57}) SpawnPathEnemyAtFrame(100, type, 1, 2, 0, 1, Path);
     SpawnPathEnemyAtFrame(101, 5, 1, 2, 0, 1, Path);
-    EXPECT_EQ(standInSpawnCount, 5);
+    EXPECT_EQ(standInSpawnCount, 2);
+    EXPECT_EQ(ground.size(), 2u);
 }
 
 TEST_F(SpawningTest, MapObjectRowAlwaysFollowsScrollX) {
-    ImageHandle images[4] = {};
+    ImageHandle images[4] = {-1, -1, -1, -1};
     StageContext& stage = gameWorld.stageContext;
     PlaceRowOnScreen(3000, 100, 1.5);
     stage.scrollX = 12;
     EXPECT_TRUE(SpawnMapObjectAtRow(50, 3000, 100, images, 2, 4, 3, 9));
-    EXPECT_EQ(LastSpawner(), "SpawnMapObject");
-    EXPECT_EQ(lastStandInSpawn.x, 132);
-    EXPECT_EQ(lastStandInSpawn.y, -100);
-    EXPECT_EQ(lastStandInSpawn.a, 0); // no vertical speed
-    EXPECT_EQ(lastStandInSpawn.images, images);
-    EXPECT_EQ(std::vector<int32_t>(lastStandInSpawn.ints, lastStandInSpawn.ints + 4),
-              (std::vector<int32_t>{2, 4, 3, 9}));
+    const CMover& o = gameWorld.backgroundLayers[0];
+    ASSERT_TRUE(o.IsActive());
+    EXPECT_EQ(o.x, 132);
+    EXPECT_EQ(o.y, -100);
+    EXPECT_EQ(o.vy, 0);
+    EXPECT_EQ(o.images, images);
+    EXPECT_EQ(o.imageIndex, 2);
+    EXPECT_EQ(o.animFrames, 4);
+    EXPECT_EQ(o.animPeriod, 3);
+    EXPECT_EQ(o.layer, 9);
     stage.scrollY += stage.scrollVY;
     EXPECT_FALSE(SpawnMapObjectAtRow(50, 3000, 100, images, 2, 4, 3, 9));
+    EXPECT_EQ(CountActive(gameWorld.backgroundLayers), 1);
 }
 
 TEST_F(SpawningTest, RowSpawnStillFiresWithEveryPoolFull) {

@@ -75,8 +75,11 @@ TEST_F(SectionRun, Stage2BossStartGoesToTheSecondHalfAt6500) {
 
 TEST_F(SectionRun, Stage3PlaysItsFourSectionsInOrder) {
     Start(3, 0);
-    ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage3BossController, 30000));
+    ASSERT_TRUE(Frame()); // the first section step readies the ship
     EXPECT_EQ(gameWorld.playerShip.hitRoutine, ShipDie);
+    // The walkers and flyers fire: the ship flies through untouchable.
+    gameWorld.playerShip.hitRoutine = IgnoreShipHit;
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage3BossController, 30000));
     ASSERT_EQ(handOvers.size(), 3u);
     EXPECT_EQ(handOvers[0].to, Stage3SideScrollController);
     EXPECT_GT(handOvers[0].scrollY, 4000);

@@ -1,0 +1,40 @@
+// Direction and muzzle tables shared by the turning guns. Every table has
+// one entry per direction image (0 up, 8 left, 16 down, 24 right); a muzzle
+// lies at (x + X[f], y + Y[f]) for the gun's current image f.
+#pragma once
+#include <cstdint>
+
+// The heading of direction image i in whole degrees:
+// 270 - 11.25 i, rounded half up, modulo 360.
+inline constexpr int32_t dir32Degrees[32] = {
+    270, 259, 248, 236, 225, 214, 203, 191, 180, 169, 158, 146, 135, 124, 113, 101,
+    90,  79,  68,  56,  45,  34,  23,  11,  0,   349, 338, 326, 315, 304, 293, 281,
+};
+
+// The small cannon art: the tank01 turret, the flyer cannon, spiderTank01.
+inline constexpr int8_t smallCannonMuzzleX[32] = {
+    0, -3, -6, -9, -11, -13, -14, -15, -16, -15, -14, -13, -11, -9, -6, -3,
+    0, 3,  6,  9,  11,  13,  14,  15,  16,  15,  14,  13,  11,  9,  6,  3,
+};
+inline constexpr int8_t smallCannonMuzzleY[32] = {
+    -29, -27, -25, -23, -21, -19, -17, -15, -13, -10, -8,  -6,  -4,  -2,  -1,  0,
+    -1,  0,   -1,  -2,  -4,  -6,  -8,  -10, -13, -15, -19, -21, -23, -25, -27, -29,
+};
+
+// The two barrels of the twin cannon art (spiderTank02, the battleship).
+inline constexpr int8_t twinCannonMuzzle1X[32] = {
+    -10, -15, -19, -22, -24, -25, -25, -25, -23, -21, -18, -14, -9, -4, 0,  4,
+    9,   15,  19,  21,  23,  25,  26,  25,  23,  20,  18,  13,  9,  5,  0,  -5,
+};
+inline constexpr int8_t twinCannonMuzzle1Y[32] = {
+    -37, -36, -33, -30, -27, -22, -19, -15, -12, -9,  -6,  -3,  -2,  0,   -1,  -1,
+    -2,  -4,  -6,  -9,  -13, -16, -20, -24, -27, -31, -34, -35, -37, -39, -39, -38,
+};
+inline constexpr int8_t twinCannonMuzzle2X[32] = {
+    10,  5,   0,  -5, -9, -13, -18, -20, -23, -25, -26, -25, -23, -21, -19, -15,
+    -10, -4,  0,  4,  9,  14,  18,  21,  23,  25,  25,  25,  24,  22,  19,  15,
+};
+inline constexpr int8_t twinCannonMuzzle2Y[32] = {
+    -37, -38, -39, -39, -37, -35, -34, -31, -27, -24, -20, -16, -13, -9,  -6,  -4,
+    -2,  -1,  -1,  0,   -2,  -3,  -6,  -9,  -12, -15, -19, -22, -27, -30, -33, -36,
+};
