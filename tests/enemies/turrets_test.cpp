@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/angles.h"
 #include "core/world_draw.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/attached_parts.h"
 #include "enemies/tanks.h"
 #include "enemies/turrets.h"
@@ -361,6 +363,69 @@ TEST_F(TurretTest, Tank01TurretSitsOnItsTankWhileTheScrollKeepsItsSpeed) {
         EXPECT_DOUBLE_EQ(turret.x, tank->x) << i;
         EXPECT_DOUBLE_EQ(turret.y, tank->y) << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The mine missile of the stage-5 mid-boss.
+class MineTest : public EnemyTest {};
+
+TEST_F(MineTest, MissileBurstsLowOnTheScreenUnlessSimple) {
+    struct Case {
+        int32_t mode;
+        double shipX; // the ship's distance decides the parting shots
+        bool bursts;
+        int32_t bullets;
+    };
+    const Case cases[] = {
+        {MODE_ORIGINAL, 100, true, 1},
+        {MODE_UNLIMITED, 100, true, 5},
+        {MODE_UNLIMITED, 300, true, 0}, // within 125 pixels: no shots
+        {MODE_SIMPLE, 100, false, 0},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        gameMode = c.mode;
+        ParkShip(c.shipX, 420);
+        CMover* m = SpawnMineMissile(300, 400, PI_F / 2, 2, nullptr);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->maxLocks, 0);
+        EXPECT_EQ(m->layer, 19);
+        Step(m, 40); // down past y 460
+        EXPECT_EQ(m->IsActive(), !c.bursts && m->y < 500) << c.mode;
+        EXPECT_EQ(Bullets(), c.bullets) << c.mode;
+        EXPECT_EQ(enemiesDestroyed, 0) << c.mode; // a burst pays nothing
+    }
+}
+
+TEST_F(MineTest, DestroyedMineThrowsItsLastShotsByModeAndStage) {
+    struct Case {
+        int32_t mode, stage;
+        double mineY;
+        int32_t bullets;
+    };
+    const Case cases[] = {
+        {MODE_ORIGINAL, 1, 100, 1},
+        {MODE_ORIGINAL, 1, 350, 0},  // low on the screen
+        {MODE_UNLIMITED, 4, 100, 5}, // the spray thrown upward
+        {MODE_UNLIMITED, 4, 450, 0}, // not 16 above the ship
+        {MODE_UNLIMITED, 2, 100, 3},
+        {MODE_SIMPLE, 1, 100, 0},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        gameMode = c.mode;
+        currentStage = c.stage;
+        ParkShip(200, 460);
+        CMover* m = SpawnMineMissile(350, c.mineY, 0, 0, nullptr);
+        m->Damage(30, WEAPON_MAIN, 0);
+        EXPECT_FALSE(m->IsActive());
+        EXPECT_EQ(ScoreGained(), 50);
+        EXPECT_EQ(Bullets(), c.bullets) << c.mode << " stage " << c.stage << " y " << c.mineY;
+    }
+    EXPECT_EQ(gameWorld.enemyBullets[0].update, BulletAppear);
 }
 
 } // namespace
