@@ -1,14 +1,20 @@
 // Stage 1 recorded through the real frame loop with scripted play, saved to
 // the replay file, loaded and played back at 1, 4 and 32 steps per frame:
-// every step must come out the same, from the take-off and from the boss.
+// every step must come out the same, from the take-off and from the boss,
+// and with enemies of every firing kind spawned by type number.
 #include <algorithm>
 #include <ostream>
 #include <vector>
 
+#include "core/angles.h"
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/replay.h"
 #include "core/score.h"
+#include "enemies/attached_parts.h"
+#include "enemies/enemy_lasers.h"
+#include "enemies/small_enemies.h"
+#include "enemies/spawning.h"
 #include "frontend/mode_select.h"
 #include "frontend/shop_table.h"
 #include "platform/random.h"
@@ -27,6 +33,7 @@ struct StepState {
     int32_t bossLife, bossPhase, bossAge, bossCode; // code: the attack its guns read
     double bossX, bossY;
     int32_t serial;
+    int32_t bullets, lasers, enemies, parts;
     int32_t nextDraw; // a draw from the generator stands for its state
     int32_t explosions, effects, particles, shadows, layers; // active objects
     bool operator==(const StepState&) const = default;
@@ -39,9 +46,10 @@ std::ostream& operator<<(std::ostream& os, const StepState& s) {
               << " score " << s.scoreHigh << ":" << s.scoreLow << " destroyed " << s.destroyed
               << " boss " << s.bossLife << " phase " << s.bossPhase << " age " << s.bossAge
               << " code " << s.bossCode << " at " << s.bossX << "," << s.bossY << " serial "
-              << s.serial << " draw " << s.nextDraw << " explosions " << s.explosions << " effects "
-              << s.effects << " particles " << s.particles << " shadows " << s.shadows
-              << " layers " << s.layers;
+              << s.serial << " bullets " << s.bullets << " lasers " << s.lasers << " enemies "
+              << s.enemies << " parts " << s.parts << " draw " << s.nextDraw << " explosions "
+              << s.explosions << " effects " << s.effects << " particles " << s.particles
+              << " shadows " << s.shadows << " layers " << s.layers;
 }
 
 std::vector<StepState> trace;
@@ -66,13 +74,18 @@ void TraceStep(CMover*) {
     if (replayState == REPLAY_OFF) return;
     if (replayIndex == 1) trace.clear(); // loader steps before the stage do not count
     const CMyShip& ship = gameWorld.playerShip;
+    const GameWorld& w = gameWorld;
     StepState s{gameWorld.stageContext.STAGE_COUNTER, inputBits, ship.x, ship.y,
                 ship.breakGauge, ship.lockMode, ship.breakState, ship.burstActive,
                 ship.shotLevel, runScore.low, runScore.high, enemiesDestroyed,
-                -1, 0, -1, -1, 0, 0, moverSerial, RandomUpTo(1 << 30),
-                CountActive(gameWorld.explosions), CountActive(gameWorld.effects),
-                CountActive(gameWorld.particles), CountActive(gameWorld.shadows),
-                CountActive(gameWorld.backgroundLayers)};
+                -1, 0, -1, -1, 0, 0, moverSerial,
+                CountActive(w.enemyBullets) + CountActive(w.enemyBulletsLower),
+                CountActive(w.enemyLaserEmitters) + CountActive(w.enemyLaserBeams),
+                CountActive(w.airEnemies) + CountActive(w.groundEnemies),
+                CountActive(w.airParts) + CountActive(w.groundParts), 0,
+                CountActive(w.explosions), CountActive(w.effects), CountActive(w.particles),
+                CountActive(w.shadows), CountActive(w.backgroundLayers)};
+    s.nextDraw = RandomUpTo(1 << 30);
     if (const CMover* boss = Boss()) {
         s.bossLife = boss->life;
         s.bossPhase = BossPhase(boss);
@@ -82,6 +95,37 @@ void TraceStep(CMover*) {
         s.bossY = boss->y;
     }
     trace.push_back(s);
+}
+
+// Enemies of every firing kind, spawned by type number on fixed steps of
+// the run, in recording and playback alike; the ship flies untouchable so
+// that the run lasts.
+void SpawnFiringKinds(CMover*) {
+    const int32_t step = gameWorld.stageContext.STAGE_COUNTER;
+    if (replayState == REPLAY_OFF || currentStage != 1 ||
+        gameWorld.stageController == IdleStageController)
+        return; // the loader's steps before the stage
+    CMyShip& ship = gameWorld.playerShip;
+    if (ship.hitRoutine == ShipDie) ship.hitRoutine = IgnoreShipHit;
+    struct Entry {
+        int32_t step, type;
+        double x, y, a, b;
+    };
+    const double down = PI_F / 2;
+    const Entry entries[] = {
+        {100, 0, 300, -40, 0, 4},      {100, 0, 400, -40, 0.5, 4},  {120, 1, 250, -40, 3, 0},
+        {150, 5, 200, -40, down, 1},   {150, 6, 450, -40, down, 1}, {150, 7, 330, -40, down, 1},
+        {200, 10, 500, 60, PI_F, 1},   {200, 11, 520, 120, PI_F, 1}, {200, 12, 520, 180, PI_F, 1},
+        {250, 31, 300, 20, 0, 0},      {260, 47, 380, -30, 0, 0},
+    };
+    for (const Entry& e : entries)
+        if (e.step == step) FindEnemyType(e.type)->spawn(e.x, e.y, e.a, e.b, DoNothing);
+    if (step == 300) SpawnStandaloneEnemyLaser(260, 60, down, 6, 120, 1, 1.0);
+    if (step == 320) {
+        SpawnZakoFly03(300, -40, 0.5, 6);
+        SpawnZako05(200, -40, 2);
+        SpawnMineMissile(350, 0, down, 2, nullptr);
+    }
 }
 
 // The player's hands: weaving, shooting nearly all the time, locking in
@@ -112,6 +156,7 @@ constexpr int REPLAY_SLOT = 6;
 class ReplayRoundTrip : public StageRun {
 protected:
     void TearDown() override {
+        withFiringKinds = false;
         ClearReplaySlots();
         replayIndex = 0;
         runStageScores = StageScoreRecord{};
@@ -120,7 +165,9 @@ protected:
         StageRun::TearDown();
     }
 
-    // What the mode select's fade-out does, then a tracer behind the loader.
+    // What the mode select's fade-out does, then a tracer behind the loader
+    // (and the spawner of firing kinds when asked).
+    static inline bool withFiringKinds = false;
     static void BeginRun(int32_t point) {
         stageStartPoint = point;
         CMover* screen = AllocObject(gameWorld.screenObjects);
@@ -133,6 +180,12 @@ protected:
         ASSERT_NE(tracer, nullptr);
         tracer->Init(0, 0, 0, 0, nullptr);
         tracer->update = TraceStep;
+        if (withFiringKinds) {
+            CMover* spawner = AllocObject(gameWorld.screenObjects);
+            ASSERT_NE(spawner, nullptr);
+            spawner->Init(0, 0, 0, 0, nullptr);
+            spawner->update = SpawnFiringKinds;
+        }
         trace.clear();
     }
     static bool StageRunning() { return currentStage == 1 && Section() != IdleStageController; }
@@ -256,6 +309,15 @@ TEST_F(ReplayRoundTrip, BossFightReplaysStepForStep) {
     // The hits threw sparks; the boss cast its shadow.
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.effects > 0; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.shadows > 0; }));
+}
+
+TEST_F(ReplayRoundTrip, EnemyFireReplaysStepForStep) {
+    withFiringKinds = true;
+    ASSERT_NO_FATAL_FAILURE(RoundTrip(0, 900));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.bullets > 10; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lasers == 2; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.enemies >= 10; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.parts >= 6; }));
 }
 
 } // namespace
