@@ -44,7 +44,7 @@ CEnemy* Owner(CEnemy* slot, double x, double y) {
 }
 
 // Every free bullet slot taken again, every other bullet a behaviour one.
-void FillBullets(Sequence& s, CMover* owner) {
+void FillBullets(Sequence& s) {
     GameWorld& w = gameWorld;
     int i = 0;
     while (CountActive(w.enemyBullets) + CountActive(w.enemyBulletsLower) < 768) {
@@ -59,7 +59,6 @@ void FillBullets(Sequence& s, CMover* owner) {
                              true);
         }
     }
-    (void)owner;
 }
 
 void SetUpLoad(Sequence& s) {
@@ -106,7 +105,7 @@ int main() {
     ms.reserve(kSteps);
     int bullets = 0, emitters = 0, beams = 0;
     for (int step = 0; step < kWarmup + kSteps; step++) {
-        FillBullets(s, &gameWorld.airEnemies[0]);
+        FillBullets(s);
         bullets = CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower);
         emitters = CountActive(gameWorld.enemyLaserEmitters);
         beams = CountActive(gameWorld.enemyLaserBeams);

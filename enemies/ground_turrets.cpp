@@ -65,7 +65,7 @@ constexpr int32_t MAIN_CANNON_FRAMES = 16;
 constexpr double MAIN_CANNON_STEP = 5.625; // degrees per frame
 
 constexpr Gate WALKER_GATE{true, true, true, true};
-constexpr Gate SPIDER02_GATE{true, true, true, false};
+constexpr Gate NEAR_ASIDE_LOW_GATE{true, true, true, false};
 constexpr Gate NEAR_LOW_GATE{true, false, true, false};
 constexpr Gate LOW_GATE{false, false, true, false};
 
@@ -240,14 +240,14 @@ void SpiderTank01CannonUpdate(CMover* t) {
 }
 
 void SpiderTank02CannonUpdate(CMover* t) {
-    WalkerCannonStep(t, t, SPIDER02_GATE, SPIDER02_VOLLEYS, Spider02Muzzle);
+    WalkerCannonStep(t, t, NEAR_ASIDE_LOW_GATE, SPIDER02_VOLLEYS, Spider02Muzzle);
 }
 
 void MapCannonGunUpdate(CMover* t) {
     if (!FollowAndScroll(t)) return;
     AimAtShipStep(t);
     // It holds its fire while the player has its base locked.
-    if (Gated(t, {true, true, true, false}) || t->parent->lockCount > 0) return;
+    if (Gated(t, NEAR_ASIDE_LOW_GATE) || t->parent->lockCount > 0) return;
     if (gameMode != MODE_SIMPLE) {
         FireVolley(t, GUN_VOLLEYS, GunMuzzle);
         return;
