@@ -13,7 +13,8 @@
 #include "enemies/turret_steps.h"
 #include "enemies/turret_tables.h"
 #include "platform/graphics.h"
-#include "presentation/stand_ins.h"
+#include "presentation/explosions.h"
+#include "presentation/particles.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "enemies/enemy_bullets.h"
 #include "enemies/stand_ins.h"
 #include "enemies/turret_steps.h"
-#include "presentation/stand_ins.h"
+#include "presentation/effect_sprites.h"
+#include "presentation/explosions.h"
+#include "presentation/particles.h"
 #include "core/stand_ins.h"
 
 namespace {

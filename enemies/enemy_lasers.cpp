@@ -11,7 +11,8 @@
 #include "core/world_draw.h"
 #include "enemies/stand_ins.h"
 #include "platform/graphics.h"
-#include "presentation/stand_ins.h"
+#include "presentation/effect_sprites.h"
+#include "presentation/particles.h"
 
 namespace {
 

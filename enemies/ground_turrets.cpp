@@ -14,7 +14,6 @@
 #include "enemies/turret_steps.h"
 #include "enemies/turret_tables.h"
 #include "enemies/turrets.h"
-#include "presentation/stand_ins.h"
 #include "core/stand_ins.h"
 
 namespace {

@@ -14,7 +14,10 @@
 #include "enemies/turret_steps.h"
 #include "enemies/turrets.h"
 #include "platform/random.h"
-#include "presentation/stand_ins.h"
+#include "presentation/effect_sprites.h"
+#include "presentation/explosions.h"
+#include "presentation/particles.h"
+#include "presentation/shadows_marks.h"
 #include "core/stand_ins.h"
 
 namespace {

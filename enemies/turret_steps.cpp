@@ -10,7 +10,8 @@
 #include "enemies/attached_parts.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/turret_tables.h"
-#include "presentation/stand_ins.h"
+#include "presentation/explosions.h"
+#include "presentation/particles.h"
 
 namespace {
 constexpr int32_t DIRECTIONS = 32;
