@@ -1,0 +1,139 @@
+// Every kind of enemy fire, small enemy, tank, turret and scenery spawned on
+// the placeholder tree with its image set resident: every table it draws is
+// loaded, and its draws run through the real world drawing.
+#include <functional>
+#include <string>
+#include <vector>
+#include "core/angles.h"
+#include "core/asset_loader.h"
+#include "core/common_assets.h"
+#include "core/world.h"
+#include "core/world_draw.h"
+#include "core/world_update.h"
+#include "enemies/attached_parts.h"
+#include "enemies/cannon_hatch.h"
+#include "enemies/enemy_bullets.h"
+#include "enemies/enemy_lasers.h"
+#include "enemies/muzzle_flashes.h"
+#include "enemies/scenery.h"
+#include "enemies/small_enemies.h"
+#include "enemies/tanks.h"
+#include "enemies/turrets.h"
+#include "presentation/placeholder_tree.h"
+
+namespace {
+
+bool Loaded(ImageHandle h) {
+    int w = 0, hgt = 0;
+    return GetImageSize(h, &w, &hgt) == 0;
+}
+
+struct Spawned {
+    const char* what;
+    int set; // the image set that must be resident
+    std::function<void()> spawn;
+};
+
+const std::vector<Spawned>& Kinds() {
+    static const std::vector<Spawned> kinds = {
+        {"bullets and flashes", ASSET_SET_COMMON,
+         [] {
+             CMover* owner = SpawnZakoFly01(300, 100, 0, 3);
+             FireBulletFan(300, 100, 1, 2, 5, 0.2, bullet09_R, 6, 1, 1.0, 0, owner, 1, false);
+             FireBehaviourBullet(300, 100, 1, 2, bullet10_B, 4, 1, 1.0, 1, owner, 1,
+                                 BulletMoveHooked, 0, 0, true);
+             SpawnChargeFlash(300, 100, 0, 1, 0, owner);
+             SpawnShipMuzzleFlash(360, 400, 270, 1, 0, &gameWorld.playerShip);
+         }},
+        {"lasers", ASSET_SET_COMMON,
+         [] {
+             SpawnStandaloneEnemyLaser(250, 60, 1.4, 8, 200, 0, 1.0);
+             SpawnStandaloneEnemyLaser(450, 60, 1.8, 8, 200, 3, 1.0);
+             CMover* owner = SpawnZakoFly01(350, 80, 0, 3);
+             SpawnRotatingEnemyLaser(owner, 30, 0, 0, 6, 200, 2, 1.0, 0, 1.2);
+         }},
+        {"flyers", ASSET_SET_COMMON,
+         [] {
+             SpawnZakoFly01(250, 60, 0, 3);
+             SpawnZakoFly02(300, 60, 3);
+             SpawnZakoFly03(350, 60, 0, 4);
+             SpawnMineMissile(400, 60, 1.5, 2, nullptr);
+         }},
+        {"tanks", ASSET_SET_COMMON,
+         [] {
+             SpawnTank01(250, 100, 1.5, 1, DoNothing, 3, nullptr);
+             SpawnTank02(350, 100, 1.5, 1, DoNothing, 3, nullptr);
+             SpawnBreakMark(300, 300, breakMark48, 1, 1, 1, 3);
+             SpawnBreakMark(330, 300, breakMark256, 0, 1, 1, 3);
+             CMover* owner = SpawnTank02(400, 150, 1.5, 0, DoNothing, 5, nullptr);
+             AttachTankSubCannon(owner, 20, 0);
+             AttachTankMainCannon(owner, 0, -20);
+         }},
+    };
+    return kinds;
+}
+
+// Every active object of a pool draws loaded images (and a beam its strip).
+template <class T, size_t N>
+void ExpectLoaded(T (&pool)[N], const char* what) {
+    for (T& o : pool) {
+        if (!o.IsActive() || !o.images || o.draw == DoNothing) continue;
+        EXPECT_TRUE(Loaded(o.images[o.imageIndex])) << what << " image " << o.imageIndex;
+        if (o.shadowImages) {
+            EXPECT_TRUE(Loaded(o.shadowImages[0])) << what;
+        }
+    }
+}
+
+class EnemyImagesTest : public PlaceholderTreeTest {
+protected:
+    void TearDown() override {
+        ResetWorld();
+        PlaceholderTreeTest::TearDown();
+    }
+    static void LoadSet(int set) {
+        LoadStep = 0;
+        for (int step = 0; step < 2000; step++) {
+            const int done = LoadAssetStep(set);
+            if (set == ASSET_SET_COMMON ? LoadStep > LoadIndex : done == 1) return;
+        }
+        ADD_FAILURE() << "set " << set << " never finished";
+    }
+};
+
+TEST_F(EnemyImagesTest, EveryKindDrawsFromLoadedTables) {
+    LoadSet(ASSET_SET_COMMON);
+    gameWorld.playerShip.Init(0);
+    gameWorld.playerShip.x = 360;
+    gameWorld.playerShip.y = 440;
+    gameMode = MODE_UNLIMITED;
+    for (const Spawned& k : Kinds()) {
+        ResetWorld();
+        if (k.set != ASSET_SET_COMMON) LoadSet(k.set);
+        k.spawn();
+        for (int frame = 0; frame < 30; frame++) {
+            DrawWorld(&gameWorld);
+            UpdateWorld(&gameWorld);
+        }
+        GameWorld& w = gameWorld;
+        ExpectLoaded(w.airEnemies, k.what);
+        ExpectLoaded(w.groundEnemies, k.what);
+        ExpectLoaded(w.airParts, k.what);
+        ExpectLoaded(w.groundParts, k.what);
+        ExpectLoaded(w.scenery, k.what);
+        ExpectLoaded(w.backgroundLayers, k.what);
+        ExpectLoaded(w.enemyBullets, k.what);
+        ExpectLoaded(w.enemyBulletsLower, k.what);
+        ExpectLoaded(w.enemyLaserEmitters, k.what);
+        ExpectLoaded(w.enemyLaserBeams, k.what);
+        ExpectLoaded(w.topEffects, k.what);
+        ExpectLoaded(w.flashes, k.what);
+        EXPECT_GT(CountActive(w.airEnemies) + CountActive(w.groundEnemies) +
+                      CountActive(w.scenery) + CountActive(w.enemyLaserBeams),
+                  0)
+            << k.what;
+    }
+    gameMode = MODE_ORIGINAL;
+}
+
+} // namespace
