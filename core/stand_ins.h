@@ -31,3 +31,9 @@ extern ImageHandle zakoShip01_cannon[32], mapCannon02_cannon[32], mapObject01_ta
 extern ImageHandle spiderTank01_base[192], spiderTank01_cannon[32], spiderTank01V_base[192],
     spiderTank01V_cannon[32], spiderTank02_base[192], spiderTank02_cannon[32];
 extern ImageHandle zako05_main[8], zako05_shadow[8], zakoTank03_base[96], zakoTank03_cannon[32];
+// The stage-2 mid-boss and boss (sets 2 and 5) and the stage-5 hatch cannon.
+extern ImageHandle stage02_middleBoss_base[6], stage02_middleBoss_base_shadow[3],
+    stage02_middleBoss_mainCannon[32], gatring[10], base_Fly[6], parts_cannon[32], parts_R_V[6],
+    parts_L_V[6], roll_R[10], roll_L[10], roll_R_shadow[10], roll_L_shadow[10],
+    base_Fly_shadow[1], boss_main[3], arm_joint[96], arm_open[128], arm_tip[32], arm_root[96],
+    mapCannonEX_base[1];

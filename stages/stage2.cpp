@@ -8,6 +8,7 @@
 #include "core/stand_ins.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/stand_ins.h"
+#include "stages/stage2_objects.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
 

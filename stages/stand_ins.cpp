@@ -7,8 +7,17 @@ void SpawnStage1BossSubCannon(CMover*, int32_t, int32_t) {}
 void SpawnStage1BossMainCannon(CMover*) {}
 void AttachStage1BossLeftPart(CMover*, int32_t, int32_t) {}
 void AttachStage1BossRightPart(CMover*, int32_t, int32_t) {}
-void SpawnStage2MidBoss(double, double) {}
-void SpawnStage2Boss(double, double) {}
 void SpawnStage3MidBoss(double, double) {}
 void SpawnStage3Boss(double, double) {}
 void Stage3PathSideDrift(CMover*) {}
+
+void Stage3MidBossPhaseChange(CMover*) {}
+void Stage3BossPhase2Start(CMover*) {}
+void Stage3BossPhase3Start(CMover*) {}
+void Stage4MidBossPhaseChange(CMover*) {}
+void Stage4BossPhase2Start(CMover*) {}
+void Stage4BossPhase3Start(CMover*) {}
+void Stage5MidBossPhaseChange(CMover*) {}
+void Stage5BossPhase2Start(CMover*) {}
+void Stage5BossPhase3Start(CMover*) {}
+void Stage5BossPhase4Start(CMover*) {}

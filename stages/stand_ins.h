@@ -10,14 +10,25 @@
 void Stage4StartController(StageContext* stage);
 void Stage5StartController(StageContext* stage);
 
-// Guns and parts of the stage 1 boss, mid-bosses and bosses of stages 2
-// and 3, and the stage 3 walker path.
+// Guns and parts of the stage 1 boss, the mid-boss and boss of stage 3,
+// and the stage 3 walker path.
 void SpawnStage1BossSubCannon(CMover* body, int32_t dx, int32_t dy);
 void SpawnStage1BossMainCannon(CMover* body);
 void AttachStage1BossLeftPart(CMover* body, int32_t dx, int32_t dy);
 void AttachStage1BossRightPart(CMover* body, int32_t dx, int32_t dy);
-void SpawnStage2MidBoss(double x, double y);
-void SpawnStage2Boss(double x, double y);
 void SpawnStage3MidBoss(double x, double y);
 void SpawnStage3Boss(double x, double y);
 void Stage3PathSideDrift(CMover* walker);
+
+// Phase starts of the bosses of stages 3 to 5, installed by their damage
+// markers; they do nothing yet.
+void Stage3MidBossPhaseChange(CMover* body);
+void Stage3BossPhase2Start(CMover* body);
+void Stage3BossPhase3Start(CMover* body);
+void Stage4MidBossPhaseChange(CMover* body);
+void Stage4BossPhase2Start(CMover* body);
+void Stage4BossPhase3Start(CMover* body);
+void Stage5MidBossPhaseChange(CMover* body);
+void Stage5BossPhase2Start(CMover* body);
+void Stage5BossPhase3Start(CMover* body);
+void Stage5BossPhase4Start(CMover* body);
