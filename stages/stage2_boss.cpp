@@ -165,6 +165,31 @@ void Slam(CMover* b, Target approach, double approachTop, double approachAccel, 
     if (left && b->update == state && !HasStage2BossLowerTip(b, 0)) Stage2BossSlamImpact(b);
 }
 
+// The tips' launches end the drop, and their wall strikes brake the body.
+// A tip that was never made launches by itself as its root comes down to
+// y 140: it brakes the body as its strike would, and an upper one counts
+// toward the landing. The body's factorX counts those launches.
+void MissingTipsLaunch(CMover* b) {
+    struct RootLine {
+        ArmClass arms;
+        double rootDy; // the roots' offset from the body
+    };
+    static constexpr RootLine kLines[3] = {{ARM_LOWER, 50}, {ARM_SIDE, -30}, {ARM_UPPER, -95}};
+    int32_t due = 0, upperDue = 0;
+    for (const RootLine& line : kLines) {
+        if (b->y + line.rootDy < 140) continue;
+        const int32_t missing = 2 - CountStage2BossTips(b, line.arms);
+        due += missing;
+        if (line.arms == ARM_UPPER) upperDue = missing;
+    }
+    for (; b->factorX < due; b->factorX += 1) {
+        b->vx *= 0.65;
+        b->vy *= 0.65;
+        Stage().scrollVY *= 0.65;
+    }
+    if (upperDue > 0 && b->timer + upperDue >= 2) Switch(b, Stage2BossLanded);
+}
+
 // The explosions of the wreck and of the blow-up, with their debris and
 // sounds; the wreck's can throw stars.
 void WreckBlasts(CMover* b, bool stars) {
@@ -400,7 +425,10 @@ void Stage2BossLiftOff(CMover* b) {
     b->timer++;
     b->hitMode = HIT_ARMOURED;
     Stage().scrollVY *= 1.02;
-    if (b->y < -500) Switch(b, Stage2BossDrop);
+    if (b->y < -500) {
+        Switch(b, Stage2BossDrop);
+        b->factorX = 0; // missing tips launched so far
+    }
 }
 
 void Stage2BossDrop(CMover* b) {
@@ -409,10 +437,7 @@ void Stage2BossDrop(CMover* b) {
     AccelerateToward(b, 365, 285, 15, 0.5);
     MoveBody(b, 1024, 2056);
     Stage().scrollVY *= 1.02;
-    // The upper tips end the drop as they launch from their roots at y 140;
-    // a tip that was never made counts as launched there.
-    if (b->y - 95 >= 140 && b->timer + 2 - CountStage2BossUpperTips(b) >= 2)
-        Switch(b, Stage2BossLanded);
+    MissingTipsLaunch(b);
 }
 
 void Stage2BossLanded(CMover* b) {

@@ -451,10 +451,10 @@ void Stage2BossTipDestroyed(CMover* t) {
 }
 void Stage2BossTipDebris(CMover* t) { Stage2BossPartDebrisStep(t, kTipDebris); }
 
-int32_t CountStage2BossUpperTips(const CMover* body) {
+int32_t CountStage2BossTips(const CMover* body, ArmClass arms) {
     int32_t n = 0;
     for (const CEnemy& e : gameWorld.airEnemies)
-        n += IsLiveTipOf(e, body) && ArmClassOf(e.target->angle) == ARM_UPPER;
+        n += IsLiveTipOf(e, body) && ArmClassOf(e.target->angle) == arms;
     return n;
 }
 

@@ -164,6 +164,6 @@ bool Stage2BossTipCommon(CMover* tip);
 void DrawStage2BossTipGlow(CMover* tip);
 void Stage2BossTipDestroyed(CMover* tip);
 void Stage2BossTipDebris(CMover* tip);
-// Live tips of the body's arms: its two upper ones, or its lower one on a side.
-int32_t CountStage2BossUpperTips(const CMover* body);
+// Live tips of the body's arms of a class, or its lower one on a side.
+int32_t CountStage2BossTips(const CMover* body, ArmClass arms);
 bool HasStage2BossLowerTip(const CMover* body, double side);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/field.h"
+#include "stages/stage2_objects.h"
 #include "stage_run.h"
 
 namespace {
@@ -37,17 +38,29 @@ protected:
 
 TEST_F(SectionRun, Stage2PlaysItsFourSectionsInOrder) {
     Start(2, 0);
-    ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage2BossController, 12000));
-    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE2);
+    ASSERT_TRUE(Frame());
     EXPECT_EQ(gameWorld.playerShip.hitRoutine, ShipDie);
+    gameWorld.playerShip.hitRoutine = IgnoreShipHit; // out of the fights' way
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage2MidBossController, 6000));
+    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE2);
+    EXPECT_GT(handOvers[0].scrollY, 3850);
+
+    // The mid-boss came with the hand-over and holds the section until it
+    // has blown up.
+    EXPECT_EQ(Stage().stagePhase, PHASE_MIDBOSS);
+    CMover* midBoss = nullptr;
+    for (CEnemy& e : gameWorld.bosses)
+        if (e.IsActive() && e.onDestroyed == Stage2MidBossDeath) midBoss = &e;
+    ASSERT_NE(midBoss, nullptr);
+    for (int i = 0; i < 300; i++) ASSERT_TRUE(Frame());
+    EXPECT_EQ(Section(), Stage2MidBossController);
+    midBoss->Damage(midBoss->life, WEAPON_MAIN, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage2SecondHalfController, 300));
+    EXPECT_FALSE(midBoss->IsActive());
+    EXPECT_EQ(handOvers[1].frame, 1);
+    ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage2BossController, 6000));
 
     ASSERT_EQ(handOvers.size(), 3u);
-    EXPECT_EQ(handOvers[0].to, Stage2MidBossController);
-    EXPECT_GT(handOvers[0].scrollY, 3850);
-    // No mid-boss came (its pool or, here, its spawner), so the second half
-    // takes over in the mid-boss section's first step.
-    EXPECT_EQ(handOvers[1].to, Stage2SecondHalfController);
-    EXPECT_EQ(handOvers[1].frame, 1);
     EXPECT_EQ(handOvers[2].to, Stage2BossController);
     EXPECT_GT(handOvers[2].scrollY, 8500);
     EXPECT_LT(handOvers[2].scrollY, 8600);
@@ -62,6 +75,9 @@ TEST_F(SectionRun, Stage2PlaysItsFourSectionsInOrder) {
     while (Stage().scrollY > 8530) ASSERT_TRUE(Frame());
     EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE2_BOSS);
     EXPECT_EQ(Stage().stagePhase, PHASE_BOSS);
+    bool boss = false;
+    for (CEnemy& e : gameWorld.bosses) boss |= e.IsActive() && e.update == Stage2BossRise;
+    EXPECT_TRUE(boss);
 }
 
 TEST_F(SectionRun, Stage2BossStartGoesToTheSecondHalfAt6500) {
@@ -209,6 +225,7 @@ TEST_F(SectionStep, Stage2BossWaitsForAFreeBossSlot) {
     Stage2BossController(&ctx);
     EXPECT_FALSE(IsBossSpawnDue());
     EXPECT_EQ(ctx.stagePhase, PHASE_BOSS);
+    EXPECT_EQ(gameWorld.bosses[5].update, Stage2BossRise);
 }
 
 TEST_F(SectionStep, Stage3SideScrollWaitsForTheMidBossThenDriftsBack) {
