@@ -133,6 +133,21 @@ void StreamsWindowed(CMover* j, int32_t t) {
     PortShot(j, aim, base + 1, DegToRad(kPairSpread[k]), 2, bullet53, 4, 1, 2, 1);
 }
 
+// What roots and joints share: animated rows of 32 directions, a square
+// box, a life nothing wears down (it passes to the body), one lock.
+void InitArmPart(CMover* p, const CMover* at, ImageHandle* images, int32_t rows, int32_t period,
+                 int32_t halfBox) {
+    p->Init(at->x, at->y, 0, 0, images);
+    p->imageCount = 32 * rows;
+    p->animFrames = rows;
+    p->animPeriod = period;
+    p->boxLeft = p->boxRight = p->boxTop = p->boxBottom = halfBox;
+    p->SetLife(ARM_LIFE);
+    p->scoreValue2 = 400;
+    p->itemDrops = 0;
+    p->maxLocks = 1;
+}
+
 // The body's state timer, as it travels down the chain.
 int32_t TakeTimer(CMover* j) { return j->timer = j->parent->timer; }
 
@@ -158,16 +173,10 @@ CMover* FindStage2BossArmRoot(CMover* part) {
 void SpawnStage2BossArmRoot(CMover* body, double dx, double dy, int32_t degrees, int32_t delay) {
     CEnemy* r = AllocObject(gameWorld.airEnemies, false);
     if (!r) return;
-    r->Init(body->x + dx, body->y + dy, 0, 0, arm_root);
-    r->imageCount = 96;
-    r->animFrames = 3;
-    r->animPeriod = 2;
-    r->boxLeft = r->boxRight = r->boxTop = r->boxBottom = 20;
-    r->SetLife(ARM_LIFE);
+    InitArmPart(r, body, arm_root, 3, 2, 20);
+    r->x += dx;
+    r->y += dy;
     r->scoreValue = 0;
-    r->scoreValue2 = 400;
-    r->itemDrops = 0;
-    r->maxLocks = 1;
     r->layer = 1;
     r->hitMode = HIT_NONE;
     r->parent = body;
@@ -242,17 +251,9 @@ CMover* SpawnStage2BossJoint(CMover* previous) {
     const bool upper = std::sin(previous->angle) < -0.1;
     CEnemy* j = AllocObject(gameWorld.airEnemies, upper);
     if (!j) return nullptr;
-    j->Init(previous->x, previous->y, 0, 0, arm_joint);
+    InitArmPart(j, previous, arm_joint, 3, 3, 16);
     j->angle = previous->angle;
-    j->imageCount = 96;
-    j->animFrames = 3;
-    j->animPeriod = 3;
-    j->boxLeft = j->boxRight = j->boxTop = j->boxBottom = 16;
-    j->SetLife(ARM_LIFE);
     j->scoreValue = 1000;
-    j->scoreValue2 = 400;
-    j->itemDrops = 0;
-    j->maxLocks = 1;
     j->hitMode = HIT_NORMAL;
     j->layer = Revival() ? 1 : std::sin(j->angle) > 0.1 ? 18 : 17;
     j->parent = previous;

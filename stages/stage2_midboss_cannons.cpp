@@ -188,6 +188,22 @@ struct PodShot {
     int32_t p;
 };
 
+// Codes 12 and 22: the spinning shots from A, the small fans from B.
+void SpinShots(const PodShot& s, double base) {
+    for (int i = 0; i < 4; i++) Shot(s.c, s.a, s.h, base - 0.3 * i + s.e12, bullet09_B, 6, 2, 1);
+}
+void SpinBursts(const PodShot& s, double shotBase, double fanBase) {
+    for (int i = 0; i < 5; i++) {
+        Shot(s.c, s.a, s.h, shotBase - 0.3 * i + s.e22, bullet09_B, 6, 2, 1);
+        Fan(s.c, s.a, s.h, fanBase - 0.3 * i + s.e22, 2, 7, kPodBlueShort, 0.6);
+    }
+}
+void SpinFans(const PodShot& s, int volleys, double base, double extra, double step,
+              int32_t count, int32_t spread, const FanShape& shape) {
+    for (int i = 0; i < volleys; i++)
+        Fan(s.c, s.b, s.h, base - step * i + extra, count, spread, shape, 1);
+}
+
 void PodFireOriginal(const PodShot& s, int32_t code) {
     CMover* c = s.c;
     const double dir = Dir32ToRad(s.f);
@@ -217,17 +233,14 @@ void PodFireOriginal(const PodShot& s, int32_t code) {
     } else if (code == 12) {
         if (s.p % 8 == 0) {
             PlaySe(enemyFireSounds[3]);
-            for (int i = 0; i < 4; i++) Shot(c, s.a, s.h, 3.8 - 0.3 * i + s.e12, bullet09_B, 6, 2, 1);
-            for (int i = 0; i < 3; i++) Fan(c, s.b, s.h, 2.8 - 0.2 * i + s.e12, 3, 2, kBlue8, 1);
+            SpinShots(s, 3.8);
+            SpinFans(s, 3, 2.8, s.e12, 0.2, 3, 2, kBlue8);
         }
     } else if (code == 22) {
         if (s.p % 4 == 0) {
             PlaySe(enemyFireSounds[3]);
-            for (int i = 0; i < 5; i++) {
-                Shot(c, s.a, s.h, 4.2 - 0.3 * i + s.e22, bullet09_B, 6, 2, 1);
-                Fan(c, s.a, s.h, 4 - 0.3 * i + s.e22, 2, 7, kPodBlueShort, 0.6);
-            }
-            for (int i = 0; i < 3; i++) Fan(c, s.b, s.h, 3.2 - 0.2 * i + s.e22, 5, 3, kBlue8, 1);
+            SpinBursts(s, 4.2, 4);
+            SpinFans(s, 3, 3.2, s.e22, 0.2, 5, 3, kBlue8);
         }
     }
 }
@@ -270,18 +283,15 @@ void PodFireUnlimited(const PodShot& s, int32_t code) {
         if (s.p % 2 == 0) Fan(c, s.b, s.down, 2, 1, 2, kDart, 0.6);
         if (s.p % 4 == 0) {
             PlaySe(enemyFireSounds[3]);
-            for (int i = 0; i < 4; i++) Shot(c, s.a, s.h, 4.8 - 0.3 * i + s.e12, bullet09_B, 6, 2, 1);
-            for (int i = 0; i < 3; i++) Fan(c, s.b, s.h, 3.8 - 0.2 * i + s.e12, 3, 2, kBlue8, 1);
+            SpinShots(s, 4.8);
+            SpinFans(s, 3, 3.8, s.e12, 0.2, 3, 2, kBlue8);
         }
     } else if (code == 22) {
         Fan(c, s.b, s.down, 2, 1, 2, kDart, 0.6);
         if (s.p % 2 == 0) {
             PlaySe(enemyFireSounds[3]);
-            for (int i = 0; i < 5; i++) {
-                Shot(c, s.a, s.h, 4.2 - 0.3 * i + s.e22, bullet09_B, 6, 2, 1);
-                Fan(c, s.a, s.h, 4 - 0.3 * i + s.e22, 2, 7, kPodBlueShort, 0.6);
-            }
-            for (int i = 0; i < 2; i++) Fan(c, s.b, s.h, 3.2 - 0.5 * i + s.e22, 5, 2, kNeedle, 1);
+            SpinBursts(s, 4.2, 4);
+            SpinFans(s, 2, 3.2, s.e22, 0.5, 5, 2, kNeedle);
         }
     }
 }
@@ -310,16 +320,13 @@ void PodFireSimple(const PodShot& s, int32_t code) {
         if (s.p % 10 == 0) {
             PlaySe(enemyFireSounds[3]);
             PlaySe(enemyFireSounds[3]);
-            for (int i = 0; i < 4; i++) Shot(c, s.a, s.h, 3 - 0.3 * i + s.e12, bullet09_B, 6, 2, 1);
+            SpinShots(s, 3);
         }
     } else if (code == 22) {
         if (s.p % 6 == 0) {
             PlaySe(enemyFireSounds[3]);
             PlaySe(enemyFireSounds[3]);
-            for (int i = 0; i < 5; i++) {
-                Shot(c, s.a, s.h, 3 - 0.3 * i + s.e22, bullet09_B, 6, 2, 1);
-                Fan(c, s.a, s.h, 2.5 - 0.3 * i + s.e22, 2, 7, kPodBlueShort, 0.6);
-            }
+            SpinBursts(s, 3, 2.5);
         }
     }
 }
