@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "enemies/boss_phase_markers.h"
+#include "presentation/effect_sprites.h"
 
 namespace {
 
@@ -38,7 +39,16 @@ protected:
         for (CMover& o : gameWorld.screenObjects)
             if (o.IsActive()) o.update(&o);
     }
-    static int Markers() { return CountActive(gameWorld.screenObjects); }
+    static int Sparks() {
+        int n = 0;
+        for (const CMover& o : gameWorld.screenObjects) n += o.IsActive() && o.update == EffectSwell;
+        return n;
+    }
+    static int Markers() {
+        int n = 0;
+        for (const CMover& o : gameWorld.screenObjects) n += o.IsActive() && o.update == UpdateBossPhaseMarker;
+        return n;
+    }
 
     CMover* owner = nullptr;
 };
@@ -75,9 +85,12 @@ TEST_F(BossPhaseMarkers, NotchesOfEveryOwnerAndMode) {
 TEST_F(BossPhaseMarkers, InvisibleUntilTheGaugeHasFilled) {
     AddBossPhaseMarker(owner, 240000, Reached<1, PhaseA>);
     CMover& m = gameWorld.screenObjects[0];
-    // Steps see ages 0, 1, ...; the one that sees 258 shows it.
+    // Steps see ages 0, 1, ...: the one that sees 255 sparks at the notch,
+    // the one that sees 258 shows it.
     for (int step = 0; step <= 258; step++) {
         EXPECT_EQ(m.draw, DoNothing) << step;
+        if (step < 256) EXPECT_EQ(Sparks(), 0) << step;
+        if (step == 256) EXPECT_EQ(Sparks(), 3);
         StepMarkers();
     }
     EXPECT_EQ(m.draw, DrawObject);
@@ -115,6 +128,7 @@ TEST_F(BossPhaseMarkers, OwnerGoneOrDeadBurstsWithoutThePhase) {
     StepMarkers();
     EXPECT_TRUE(reached.empty());
     EXPECT_EQ(Markers(), 0);
+    EXPECT_EQ(Sparks(), 6); // each pops at its notch
 
     // One step both kills the owner and passes its thresholds: the death
     // stays in charge, no phase start is put on the wreck.
