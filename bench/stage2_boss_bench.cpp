@@ -1,0 +1,138 @@
+// The logic step (section and world update) in the busiest scenes of the
+// stage 2 fights, all in UNLIMITED: the boss with its six arms in the muzzle
+// barrage, in the phase-3 roam with every joint sweeping, both at once (the
+// barrage schedule fired in the roam's steps), and the mid-boss with both
+// pods flying. Prints the median and the 95th percentile in milliseconds.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "core/my_ship.h"
+#include "core/run_state.h"
+#include "core/world.h"
+#include "core/world_update.h"
+#include "game/wiring.h"
+#include "platform/random.h"
+#include "stages/stage2_objects.h"
+#include "stages/stage_sections.h"
+
+namespace {
+
+struct Figures {
+    double median, p95;
+    int steps;
+};
+
+void Step() {
+    gameWorld.playerShip.hitRoutine = IgnoreShipHit;
+    gameWorld.stageController(&gameWorld.stageContext);
+    UpdateWorld(&gameWorld);
+}
+
+// Steps until done() holds; false when the cap came first.
+bool RunUntil(const std::function<bool()>& done, int cap) {
+    for (int i = 0; i < cap && !done(); i++) Step();
+    return done();
+}
+
+// Times every step while timed() holds, until steps of them are taken.
+Figures Time(const std::function<bool()>& timed, int steps, const std::function<void()>& extra,
+             int cap) {
+    std::vector<double> ms;
+    for (int i = 0; i < cap && static_cast<int>(ms.size()) < steps; i++) {
+        const bool measure = timed();
+        const auto start = std::chrono::steady_clock::now();
+        Step();
+        if (extra) extra();
+        const auto end = std::chrono::steady_clock::now();
+        if (measure) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    if (ms.empty()) return {0, 0, 0};
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], static_cast<int>(ms.size())};
+}
+
+void Print(const char* scene, const Figures& f) {
+    std::printf("%-46s median %.3f ms  p95 %.3f ms  (%d steps)\n", scene, f.median, f.p95, f.steps);
+}
+
+void FreshStage2() {
+    ResetWorld();
+    gameWorld.stageContext.Reset();
+    SeedRandom(77777);
+    gameMode = MODE_UNLIMITED;
+    currentStage = 2;
+    CMyShip& ship = gameWorld.playerShip;
+    ship.Init(0);
+    ShowShipForStage(true);
+    ship.x = 360;
+    ship.y = 440;
+    gameWorld.scene = GameplayFrame;
+    gameWorld.stageController = IdleStageController;
+}
+
+CMover* FindBody(MoverRoutine death) {
+    for (CEnemy& e : gameWorld.bosses)
+        if (e.IsActive() && e.onDestroyed == death) return &e;
+    return nullptr;
+}
+
+int BossScenes() {
+    FreshStage2();
+    SpawnStage2Boss(110, 680);
+    CMover* boss = FindBody(Stage2BossDeath);
+    if (!boss || !RunUntil([&] { return boss->update == Stage2BossMuzzleBarrage; }, 3000)) {
+        std::fprintf(stderr, "the boss never reached its barrage\n");
+        return 1;
+    }
+    const auto barrage = [&] { return boss->update == Stage2BossMuzzleBarrage && boss->timer >= 199; };
+    Print("boss, six arms, muzzle barrage", Time(barrage, 600, nullptr, 20000));
+
+    boss->Damage(550000, WEAPON_MAIN, 0); // on to phase 3
+    if (!RunUntil([&] { return boss->update == Stage2BossRoam; }, 3000)) {
+        std::fprintf(stderr, "the boss never roamed\n");
+        return 1;
+    }
+    const auto sweep = [&] { return boss->update == Stage2BossRoam && boss->timer >= 220; };
+    Print("boss, 18 joints sweeping", Time(sweep, 1000, nullptr, 20000));
+    int32_t t = 0;
+    const auto barrageToo = [&] { Stage2BossBarrageFire(boss, 200 + t++ % 221); };
+    Print("boss, joints sweeping and the muzzle barrage", Time(sweep, 1000, barrageToo, 20000));
+    return 0;
+}
+
+int MidBossScene() {
+    FreshStage2();
+    SpawnStage2MidBoss(360, -200);
+    CMover* body = FindBody(Stage2MidBossDeath);
+    if (!body) return 1;
+    RunUntil([&] { return body->age >= 100; }, 200);
+    for (CEnemy& e : gameWorld.bosses)
+        if (e.IsActive() && e.update == Stage2MidBossCoreUpdate) e.Damage(e.life, WEAPON_MAIN, 0);
+    const auto podsOut = [] {
+        int pods = 0;
+        for (CEnemy& e : gameWorld.bosses)
+            pods += e.IsActive() && (e.update == Stage2MidBossPodFlightLeft ||
+                                     e.update == Stage2MidBossPodFlightRight);
+        return pods == 2;
+    };
+    if (!RunUntil(podsOut, 1000)) {
+        std::fprintf(stderr, "the pods never flew\n");
+        return 1;
+    }
+    Print("mid-boss, both pods out", Time(podsOut, 1200, nullptr, 5000));
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    InstallGameHooks();
+    std::printf("stage 2 fights, UNLIMITED, one logic step:\n");
+    const int failed = BossScenes() + MidBossScene();
+    ResetWorld();
+    return failed;
+}
