@@ -89,8 +89,11 @@ TEST_F(BossPhaseMarkers, InvisibleUntilTheGaugeHasFilled) {
     // the one that sees 258 shows it.
     for (int step = 0; step <= 258; step++) {
         EXPECT_EQ(m.draw, DoNothing) << step;
-        if (step < 256) EXPECT_EQ(Sparks(), 0) << step;
-        if (step == 256) EXPECT_EQ(Sparks(), 3);
+        if (step < 256) {
+            EXPECT_EQ(Sparks(), 0) << step;
+        } else if (step == 256) {
+            EXPECT_EQ(Sparks(), 3);
+        }
         StepMarkers();
     }
     EXPECT_EQ(m.draw, DrawObject);

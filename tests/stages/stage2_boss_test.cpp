@@ -195,11 +195,12 @@ TEST_F(Stage2Boss, AFullAirPoolLeavesArmsOutAndTheFightStillEnds) {
     EXPECT_EQ(arms.tips, 1);
     EXPECT_EQ(arms.joints, 3);
     EXPECT_EQ(CountActive(gameWorld.airEnemies), 127); // no half-made arm
-    for (CEnemy& e : gameWorld.airEnemies)
+    for (CEnemy& e : gameWorld.airEnemies) {
         if (e.IsActive() && e.onDestroyed == Stage2BossJointDestroyed) {
             ASSERT_NE(e.parent, nullptr);
             ASSERT_NE(e.target, nullptr);
         }
+    }
 
     boss->Damage(240000, WEAPON_MAIN, 0);
     // Through the whole phase-2 cycle: the drop lands, the three slams end.

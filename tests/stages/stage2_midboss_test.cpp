@@ -144,9 +144,11 @@ TEST_F(Stage2MidBoss, BlowsUpOnceAndOnlyThenEndsTheFight) {
     EXPECT_EQ(body->age, 201);
     EXPECT_EQ(Stage().stagePhase, PHASE_NORMAL);
     // The arms broke off as falling wrecks; the core took the wreck's routine.
-    for (CEnemy& e : gameWorld.bosses)
-        if (e.IsActive() && e.parent == body && &e != core)
+    for (CEnemy& e : gameWorld.bosses) {
+        if (e.IsActive() && e.parent == body && &e != core) {
             EXPECT_EQ(e.update, Stage2MidBossPartFalling);
+        }
+    }
     EXPECT_EQ(core->update, Stage2MidBossCoreWreck);
 }
 
