@@ -23,7 +23,7 @@ namespace {
 
 struct Figures {
     double median, p95;
-    int steps;
+    int steps, bullets; // the most enemy bullets live at once
 };
 
 void Step() {
@@ -42,21 +42,26 @@ bool RunUntil(const std::function<bool()>& done, int cap) {
 Figures Time(const std::function<bool()>& timed, int steps, const std::function<void()>& extra,
              int cap) {
     std::vector<double> ms;
+    int bullets = 0;
     for (int i = 0; i < cap && static_cast<int>(ms.size()) < steps; i++) {
         const bool measure = timed();
         const auto start = std::chrono::steady_clock::now();
         Step();
         if (extra) extra();
         const auto end = std::chrono::steady_clock::now();
-        if (measure) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (!measure) continue;
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        bullets = std::max(bullets, CountActive(gameWorld.enemyBullets) +
+                                        CountActive(gameWorld.enemyBulletsLower));
     }
-    if (ms.empty()) return {0, 0, 0};
+    if (ms.empty()) return {0, 0, 0, 0};
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], static_cast<int>(ms.size())};
+    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], static_cast<int>(ms.size()), bullets};
 }
 
 void Print(const char* scene, const Figures& f) {
-    std::printf("%-46s median %.3f ms  p95 %.3f ms  (%d steps)\n", scene, f.median, f.p95, f.steps);
+    std::printf("%-46s median %.3f ms  p95 %.3f ms  (%d steps, up to %d bullets)\n", scene,
+                f.median, f.p95, f.steps, f.bullets);
 }
 
 void FreshStage2() {
