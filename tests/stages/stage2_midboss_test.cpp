@@ -82,6 +82,41 @@ TEST_F(Stage2MidBoss, CrushesLargeEnemiesOnlyFromAge45To199) {
     }
 }
 
+// Ages 400 to 599 of the first cycle: only the gun ports' rings fire (the
+// core charges, the cannon and the arms wait), by mode.
+TEST_F(Stage2MidBoss, RingVolleysByModeAndNoneInUnlimited) {
+    struct Case {
+        int32_t mode;
+        std::vector<int32_t> rings; // bullets a port fires in each volley
+    };
+    const Case cases[] = {
+        {MODE_ORIGINAL, {20, 10, 15, 20, 10, 15}}, // every 30 steps
+        {MODE_SIMPLE, {6, 7, 5, 6, 7}},            // every 40 steps
+        {MODE_UNLIMITED, {}},
+    };
+    for (const Case& c : cases) {
+        ResetWorld();
+        gameMode = c.mode;
+        SpawnStage2MidBoss(360, -200);
+        body = MidBoss();
+        ASSERT_NO_FATAL_FAILURE(StepTo(399));
+        std::vector<int32_t> volleys;
+        while (body->age < 599) {
+            Invincible();
+            ASSERT_TRUE(Frame());
+            int32_t fresh = 0;
+            for (const CEnemyBullet& b : gameWorld.enemyBullets) fresh += b.IsActive() && b.age == 1;
+            for (const CEnemyBullet& b : gameWorld.enemyBulletsLower) fresh += b.IsActive() && b.age == 1;
+            if (fresh) volleys.push_back(fresh);
+        }
+        EXPECT_EQ(body->timer, MIDBOSS_CODE_CORE_CHARGE);
+        // A port beside the field fires bullets that leave at once.
+        ASSERT_EQ(volleys.size(), c.rings.size()) << c.mode;
+        for (size_t i = 0; i < volleys.size(); i++)
+            EXPECT_TRUE(volleys[i] == c.rings[i] || volleys[i] == 2 * c.rings[i]) << c.mode << " " << i;
+    }
+}
+
 TEST_F(Stage2MidBoss, CoreAndPodsCostTheBodyLife) {
     struct Case {
         bool core;
