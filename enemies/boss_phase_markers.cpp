@@ -3,11 +3,7 @@
 #include "core/common_assets.h"
 #include "core/world.h"
 #include "core/world_draw.h"
-#include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
-#include "presentation/explosions.h"
-#include "presentation/particles.h"
-#include "presentation/shadows_marks.h"
 
 namespace {
 

@@ -3,11 +3,9 @@
 #include "core/common_assets.h"
 #include "core/field.h"
 #include "core/sound_shortcuts.h"
-#include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
-#include "presentation/shadows_marks.h"
 
 void SmokePuffs(const CMover* o, const SmokePuff* puffs, int32_t count, double vy) {
     for (int32_t i = 0; i < count; i++)

@@ -5,11 +5,7 @@
 #include "core/common_assets.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "enemies/attached_parts.h"
 #include "enemies/enemy_bullets.h"
-#include "enemies/enemy_lasers.h"
-#include "enemies/muzzle_flashes.h"
-#include "enemies/stand_ins.h"
 #include "stages/stage2_objects.h"
 
 namespace {

@@ -15,15 +15,10 @@
 #include "core/world_draw.h"
 #include "enemies/attached_parts.h"
 #include "enemies/enemy_bullets.h"
-#include "enemies/enemy_lasers.h"
 #include "enemies/muzzle_flashes.h"
-#include "enemies/stand_ins.h"
 #include "platform/random.h"
-#include "presentation/banners_flashes.h"
-#include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
-#include "presentation/shadows_marks.h"
 #include "stages/stage2_objects.h"
 
 namespace {
