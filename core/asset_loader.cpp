@@ -8,6 +8,7 @@
 #include "core/common_assets.h"
 #include "core/config_file.h"
 #include "core/field.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -26,9 +27,12 @@ struct StageSetLists {
     AssetList enemies;
     AssetList backgrounds;
 };
-// Enemy list and background list of stage sets 1 to 5. The stage lists are
-// not written yet: until then every stage set is empty.
-constexpr StageSetLists kStageSets[5] = {};
+// Enemy list and background list of stage sets 1 to 5.
+const StageSetLists kStageSets[5] = {
+    {StageEnemyImageList(1), StageBackgroundList(1)}, {StageEnemyImageList(2), StageBackgroundList(2)},
+    {StageEnemyImageList(3), StageBackgroundList(3)}, {StageEnemyImageList(4), StageBackgroundList(4)},
+    {StageEnemyImageList(5), StageBackgroundList(5)},
+};
 
 const NamedAssetList kAllLists[] = {
     {"LoadCommonImages", CommonImageList()},

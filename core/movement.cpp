@@ -8,7 +8,7 @@
 #include "core/hooks.h"
 #include "core/mover.h"
 #include "core/run_state.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 
 namespace {

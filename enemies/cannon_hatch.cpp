@@ -14,7 +14,7 @@
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 
 namespace {
 

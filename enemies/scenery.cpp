@@ -10,7 +10,7 @@
 #include "enemies/cannon_hatch.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 
 namespace {
 

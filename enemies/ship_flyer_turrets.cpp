@@ -11,7 +11,7 @@
 #include "enemies/turret_steps.h"
 #include "enemies/turret_tables.h"
 #include "enemies/turrets.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 
 namespace {
 

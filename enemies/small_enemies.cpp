@@ -20,7 +20,7 @@
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
 #include "presentation/shadows_marks.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 
 namespace {
 

@@ -6,16 +6,9 @@
 #include <cstdint>
 #include "core/common_assets.h"
 #include "platform/types.h"
+#include "presentation/music.h"
 
 class CMover;
-
-// Music tracks the front end starts.
-constexpr int MUSIC_TITLE = 0;
-constexpr int MUSIC_MODE_SELECT = 1;
-constexpr int MUSIC_COMPLETE = 15;
-constexpr int MUSIC_NAME_ENTRY = 18;
-constexpr int MUSIC_SHOP = 22;
-constexpr int MUSIC_STAGE_CLEAR = 24;
 
 // Repeat delays set by the menus.
 constexpr int32_t MENU_STEP_DELAY = 10;

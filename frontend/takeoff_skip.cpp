@@ -1,7 +1,7 @@
 #include "frontend/takeoff_skip.h"
 
 #include "core/input.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 #include "platform/graphics.h"
 #include "core/common_assets.h"

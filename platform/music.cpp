@@ -6,10 +6,12 @@
 #include <vorbis/vorbisfile.h>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
 #include "platform/streams.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ using plat::detail::MIX_CHANNELS;
 using plat::detail::MIX_RATE;
 
 struct MusicTrack {
+    std::string path;
     std::vector<uint8_t> file; // the memory stream reads it; outlives the decoder
     OggVorbis_File vorbis{};
     bool vorbisOpen = false;
@@ -41,6 +44,8 @@ struct MusicTrack {
 
 std::unique_ptr<MusicTrack> g_track;
 float g_musicGain = 1.0f;
+int g_musicVolume = 255;
+int g_musicStarts = 0;
 std::vector<int16_t> g_musicBuffer;
 
 // vorbisfile reads the file through the memory-stream set, which touches no
@@ -121,9 +126,11 @@ int PlayMusicFile(const char* path, int playType) {
                                           static_cast<int>(info->rate), AUDIO_S16SYS, MIX_CHANNELS, MIX_RATE);
     if (!track->resampler) return -1;
     track->loop = playType == PLAY_LOOP;
+    track->path = path;
 
     AudioLock lock;
     g_track = std::move(track);
+    ++g_musicStarts;
     return 0;
 }
 
@@ -135,7 +142,20 @@ int StopMusicTrack() {
 int SetMusicTrackVolume(int volume) {
     AudioLock lock;
     g_musicGain = plat::detail::VolumeGain(volume);
+    g_musicVolume = std::clamp(volume, 0, 255);
     return 0;
+}
+
+plat::test::MusicState plat::test::CurrentMusic() {
+    AudioLock lock;
+    MusicState state;
+    if (g_track && !g_track->finished) {
+        state.path = g_track->path;
+        state.playType = g_track->loop ? PLAY_LOOP : PLAY_ONCE;
+    }
+    state.volume = g_musicVolume;
+    state.starts = g_musicStarts;
+    return state;
 }
 
 namespace plat::detail {

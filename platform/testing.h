@@ -55,6 +55,17 @@ int PresentCount();
 constexpr int MIX_RATE = 44100;
 void MixAudio(int16_t* out, int frames);
 
+// Music: the track playing (path as given to PlayMusicFile, empty when none
+// plays: never started, stopped, failed to open or played out), its play
+// type, the last volume set (0..255) and how many tracks have started.
+struct MusicState {
+    std::string path;
+    int playType = 0;
+    int volume = 255;
+    int starts = 0;
+};
+MusicState CurrentMusic();
+
 // Dialog: the fake runs the init routine, clicks the buttons in order
 // (auto radio; each click also reaches the command routine with the button's
 // id, as a real click does), then sends the command; failToShow returns -1.

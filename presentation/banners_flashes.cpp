@@ -12,7 +12,7 @@
 #include "platform/random.h"
 #include "presentation/draw_centred.h"
 #include "presentation/effect_sprites.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 
 namespace {
 

@@ -13,11 +13,14 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <iterator>
 #include <tuple>
 #include <vector>
 #include "core/asset_loader.h"
 #include "platform/font_lookup.h"
+#include "platform/ogg_encoder.h"
 #include "platform/text_raster.h"
+#include "presentation/music.h"
 
 namespace {
 
@@ -43,9 +46,20 @@ struct Canvas {
         p[1] = c.g;
         p[2] = c.b;
     }
+    // Row by row: the stage sets alone are some hundred million pixels.
     void FillRect(int x, int y, int w, int h, Rgb c) {
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx) Put(xx, yy, c);
+        const int x0 = std::max(x, 0), x1 = std::min(x + w, width);
+        const int y0 = std::max(y, 0), y1 = std::min(y + h, height);
+        if (x0 >= x1 || y0 >= y1) return;
+        const size_t bytes = static_cast<size_t>(x1 - x0) * 3;
+        uint8_t* first = &rgb[(static_cast<size_t>(y0) * width + x0) * 3];
+        for (size_t i = 0; i < bytes; i += 3) {
+            first[i] = c.r;
+            first[i + 1] = c.g;
+            first[i + 2] = c.b;
+        }
+        for (int yy = y0 + 1; yy < y1; ++yy)
+            std::memcpy(&rgb[(static_cast<size_t>(yy) * width + x0) * 3], first, bytes);
     }
     void Frame(int x, int y, int w, int h, Rgb c) {
         FillRect(x, y, w, 1, c);
@@ -260,6 +274,21 @@ constexpr WholeSize kWholeSizes[] = {
     {"Qd/img/blast/blastLight128", 128, 128},
     {"Qd/img/blast/shockWave320", 320, 320},
     {"Qd/img/blast/blastLight380", 380, 380},
+    {"Qd/img/direct/submarine_3D", 512, 512},
+    {"Qd/img/direct/submarine_catapalt", 64, 300},
+    {"Qd/img/direct/tireTrace", 64, 128},
+    {"Qd/img/bg/stage01/bg_building2_bossCarrier", 256, 256},
+    {"Qd/img/bg/stage04/cloud01", 256, 256},
+    {"Qd/img/bg/stage04/cloud02", 256, 256},
+    {"Qd/img/bg/stage04/cloud03", 256, 256},
+    {"Qd/img/bg/stage04/cloud04", 256, 256},
+    {"Qd/img/bg/stage02/fenceX", 256, 32},
+    {"Qd/img/bg/stage02/fenceY", 32, 256},
+    {"Qd/img/bg/stage02/sunLight", 580, 480},
+    {"Qd/img/bg/stage02/gradationScreen01", 380, 640},
+    {"Qd/img/bg/stage03/caveLight", 580, 480},
+    {"Qd/img/enemy/stageALL/middleEnemy06/shadow", 96, 96},
+    {"Qd/img/enemy/stage05/boss/pipe", 64, 256},
 };
 constexpr int kDefaultWholeSize = 64;
 constexpr int kExplanationWidth = 456, kExplanationHeight = 86;
@@ -286,6 +315,7 @@ bool WritePng(const std::string& file, const Canvas& canvas) {
     image.width = static_cast<png_uint_32>(canvas.width);
     image.height = static_cast<png_uint_32>(canvas.height);
     image.format = PNG_FORMAT_RGB;
+    image.flags = PNG_IMAGE_FLAG_FAST;
     int ok = png_image_write_to_file(&image, file.c_str(), 0, canvas.rgb.data(), 0, nullptr);
     png_image_free(&image);
     return ok != 0;
@@ -293,6 +323,13 @@ bool WritePng(const std::string& file, const Canvas& canvas) {
 
 void PutLe(std::vector<uint8_t>* out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+bool WriteBytes(const std::string& file, const std::vector<uint8_t>& data) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (f == nullptr) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 // A short decaying tone, its pitch taken from the path so sounds differ.
@@ -318,10 +355,28 @@ bool WriteWav(const std::string& file, std::string_view path) {
         double v = std::sin(2 * M_PI * freq * t) * std::exp(-t * 24) * 12000;
         PutLe(&data, static_cast<uint32_t>(static_cast<int16_t>(v)) & 0xffff, 2);
     }
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    return std::fclose(f) == 0 && ok;
+    return WriteBytes(file, data);
+}
+
+// Music: a few seconds of a mono tone figure per track, its notes taken from
+// the file name so tracks sound apart; each note starts and ends softly, so
+// a looping track does not click.
+bool WriteOggTone(const std::string& file, std::string_view name) {
+    constexpr int kRate = 22050;
+    constexpr int kNotes = 4;
+    constexpr int kNoteFrames = kRate * 3 / 4;
+    constexpr int kEdge = kRate / 100;
+    constexpr double kScale[] = {261.63, 293.66, 329.63, 392.00, 440.00, 523.25, 587.33, 659.25};
+    const uint32_t h = Hash(name);
+    const std::vector<uint8_t> ogg =
+        EncodeOggVorbis(kRate, 1, kNotes * kNoteFrames, 0.1f, [h, &kScale](int, int frame) {
+            const int note = frame / kNoteFrames, i = frame % kNoteFrames;
+            const double freq = kScale[(h >> (3 * note)) % std::size(kScale)];
+            const double edge = std::min({1.0, static_cast<double>(i) / kEdge,
+                                          static_cast<double>(kNoteFrames - 1 - i) / kEdge});
+            return static_cast<float>(0.3 * edge * std::sin(2 * M_PI * freq * i / kRate));
+        });
+    return !ogg.empty() && WriteBytes(file, ogg);
 }
 
 struct Fonts {
@@ -565,7 +620,13 @@ bool WritePlaceholderTree(const std::string& rootFolder, std::string* error) {
             }
         }
     }
-    // Music tracks: one short Ogg Vorbis loop per track of the music list,
-    // once that list exists.
+    for (const MusicTrackInfo& track : MusicTracks()) {
+        const std::filesystem::path file = root / MUSIC_FOLDER / track.file;
+        if (!MakeParent(file, error)) return false;
+        if (!WriteOggTone(file.string(), track.file)) {
+            *error = "cannot write " + file.string();
+            return false;
+        }
+    }
     return WriteImage(root, ImageEntry(kVersionImage, nullptr), Rgb{0, 0, 0}, &fonts, error);
 }

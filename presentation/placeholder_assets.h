@@ -1,7 +1,8 @@
 // A stand-in asset tree made from the game's own load lists, for machines
 // without the game data (CI, tests, a first run): every listed image as a
 // PNG of its listed size on its list's transparent colour, image fonts with
-// real glyphs, every sound effect as a short WAV, and the start-up images.
+// real glyphs, every sound effect as a short WAV, every music track as a few
+// seconds of Ogg Vorbis, and the start-up images.
 #pragma once
 #include <string>
 

@@ -9,7 +9,7 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "platform/graphics.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/world.h"
 #include "platform/graphics.h"
 #include "presentation/draw_centred.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 
 namespace {
 

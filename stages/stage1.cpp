@@ -9,11 +9,13 @@
 #include "core/replay.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "enemies/scenery.h"
 #include "platform/random.h"
 #include "player/stand_ins.h"
+#include "presentation/background_layers.h"
 #include "presentation/banners_flashes.h"
+#include "presentation/music.h"
 #include "presentation/shadows_marks.h"
 #include "presentation/stand_ins.h"
 #include "stages/stage1_objects.h"
@@ -208,6 +210,12 @@ void Stage1MainController(StageContext* stage) {
         stage->stagePhase = PHASE_BOSS;
         world.stageController = Stage1BossController;
     }
+}
+
+// The switch frame itself does not move the layer.
+void ScrollStage1Layer(CMover* layer) {
+    if (world.stageController == Stage1IntroController) FollowStageScrollX(layer);
+    else if (world.stageController == Stage1MainController) layer->update = FollowStageScroll;
 }
 
 void Stage1BossController(StageContext* stage) {

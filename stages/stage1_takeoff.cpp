@@ -3,7 +3,7 @@
 #include "core/common_assets.h"
 #include "core/field.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 #include "platform/graphics.h"
 #include "presentation/effect_sprites.h"

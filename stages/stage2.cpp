@@ -5,8 +5,10 @@
 #include "core/field.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
+#include "presentation/background_layers.h"
 #include "presentation/banners_flashes.h"
+#include "presentation/music.h"
 #include "presentation/stand_ins.h"
 #include "stages/stage2_objects.h"
 #include "stages/stage_sections.h"
@@ -101,7 +103,7 @@ void Stage2SecondHalfController(StageContext* stage) {
         SpawnMapStripAlt(70 + 0.05 * sx, 200, sunLight, 1, 16, ScrollLayerTimed, 0.05);
         SpawnMapStripAlt(70 + sx, -640, lastbg, 2, 8, Stage2LayerFadeOut, 0.8);
         SpawnMapStripAlt(70 + sx, -128, bossLoopBg, 2, 4, Stage2LayerFadeOut, 0.8);
-        SpawnGradationStrip(70 + sx, -640, gradationScreen01);
+        SpawnGradationStrip(70 + sx, -640);
     }
     if (y < 7570) {
         stage->scrollVY *= 1.01;

@@ -13,7 +13,7 @@
 #include "core/play_data.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "core/world_update.h"

@@ -13,7 +13,7 @@
 #include "core/movement.h"
 #include "core/run_state.h"
 #include "core/sound_shortcuts.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "enemies/enemy_bullets.h"

@@ -5,7 +5,7 @@
 #include "core/common_assets.h"
 #include "core/field.h"
 #include "core/run_state.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "enemies/kind_stand_ins.h"
 #include "enemies/scenery.h"
 #include "enemies/small_enemies.h"
@@ -13,7 +13,9 @@
 #include "enemies/stand_ins.h"
 #include "enemies/tanks.h"
 #include "platform/audio.h"
+#include "presentation/background_layers.h"
 #include "presentation/banners_flashes.h"
+#include "presentation/music.h"
 #include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
@@ -60,11 +62,11 @@ void SetUp(StageContext* stage) {
     ClearDueBossSpawn();
     stage->scrollVY = 3.6;
     SpawnTileLayer(170, 0, 0, 0, 0.6, back_zenhan, 1, 10, 16);
-    SpawnMapStripToBottom(-1930, -9800, floor02, 2, FollowStageScroll, 1.0);
+    SpawnMapStripToBottom(-1930, -9800, stage03_floor02, 2, FollowStageScroll, 1.0);
     SpawnMapStripToBottomFloor(-1930, -9800, floor02_shadow, 6, FollowStageScroll, 1.0);
     SpawnTileGrid(-1450, -4500, side01, 33, 17, 2, FollowStageScroll);
     SpawnTileGrid(-670, -4195, stage03_3D_smork, 33, 17, 4, Stage3SmokeGridUpdate);
-    SpawnMapStripToBottom(70, -3636, floor01, 4, FollowStageScroll, 1.0);
+    SpawnMapStripToBottom(70, -3636, stage03_floor01, 4, FollowStageScroll, 1.0);
     ShowShipForStage(true);
     world.PlayBgm(gameMode == MODE_UNLIMITED ? MUSIC_UL_STAGE3 : MUSIC_STAGE3);
 }

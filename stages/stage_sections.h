@@ -15,6 +15,9 @@ void Stage1IntroController(StageContext* stage);
 void Stage1SprayAmbience(StageContext* stage);
 void Stage1MainController(StageContext* stage);
 void Stage1BossController(StageContext* stage);
+// Behaviour of the stage-1 sea and building layers: only the sideways scroll
+// during the take-off, the whole scroll from the main section on.
+void ScrollStage1Layer(CMover* layer);
 
 void Stage2StartController(StageContext* stage);
 void Stage2MidBossController(StageContext* stage);

@@ -16,7 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/testing.h"
 #include "core/asset_loader.h"
-#include "presentation/placeholder_assets.h"
+#include "presentation/placeholder_tree.h"
 
 namespace {
 
@@ -30,9 +30,8 @@ void PackFolder(const std::string& folder, const std::string& archive, const Pac
 
 TEST(GameFromArchives, LoadsEveryAssetAndReachesTheTitle) {
     ScratchFolder scratch("game");
-    std::string tree = scratch.Root() + "/tree";
-    std::string error;
-    ASSERT_TRUE(WritePlaceholderTree(tree, &error)) << error;
+    const std::string& tree = SharedPlaceholderTree();
+    ASSERT_FALSE(tree.empty());
     PackOptions options;
     options.keyString = ConfiguredArchiveKey();
     options.compress = true;

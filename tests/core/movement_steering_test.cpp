@@ -7,7 +7,7 @@
 #include "core/movement.h"
 #include "core/my_ship.h"
 #include "core/run_state.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 #include "core/common_assets.h"
 

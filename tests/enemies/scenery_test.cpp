@@ -1,7 +1,7 @@
 // Scenery and map objects, wreck marks, and the stage-1 cannon cover that
 // opens into a hatch which releases and re-arms a ground cannon.
 #include "core/common_assets.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world_draw.h"
 #include "enemies/cannon_hatch.h"
 #include "enemies/scenery.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "core/angles.h"
 #include "core/common_assets.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world_draw.h"
 #include "enemies/tanks.h"
 #include "enemies/turrets.h"

@@ -2,7 +2,6 @@
 // files encoded with libvorbisenc, and a plain decode of an Ogg file to
 // compare the mixer's music against.
 #pragma once
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 #include "files_temp_folder.h"
 #include "platform/internal.h"
+#include "platform/ogg_encoder.h"
 #include "platform/testing.h"
 
 namespace fixtures {
@@ -41,58 +41,9 @@ inline std::vector<uint8_t> MakeWav(int rate, int channels, int bits, const std:
 
 // frames of a tone (a different one per channel) encoded as Ogg Vorbis.
 inline std::vector<uint8_t> MakeOgg(int rate, int channels, int frames) {
-    std::vector<uint8_t> out;
-    auto append = [&out](const ogg_page& page) {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) return {};
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page)) append(page);
-
-    const int block = 1024;
-    for (int done = 0; done <= frames;) {
-        int n = std::min(block, frames - done);
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&vd, n);
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < n; ++i)
-                    buffer[c][i] = 0.5f * std::sin(2.0f * 3.14159265f * (220.0f * (c + 1)) * (done + i) / rate);
-        }
-        vorbis_analysis_wrote(&vd, n); // 0 marks the end
-        done += n > 0 ? n : 1;
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page)) append(page);
-            }
-        }
-    }
-    while (ogg_stream_flush(&os, &page)) append(page);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    return EncodeOggVorbis(rate, channels, frames, 0.4f, [rate](int c, int i) {
+        return 0.5f * std::sin(2.0f * 3.14159265f * (220.0f * (c + 1)) * i / rate);
+    });
 }
 
 // The whole file decoded as interleaved int16.

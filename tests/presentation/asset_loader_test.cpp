@@ -1,6 +1,8 @@
 // The incremental loader on the headless platform and a placeholder tree.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 #include "core/config_file.h"
 #include "core/world.h"
@@ -8,6 +10,7 @@
 #include "platform/audio.h"
 #include "core/asset_loader.h"
 #include "core/common_assets.h"
+#include "core/stage_assets.h"
 
 namespace {
 
@@ -148,6 +151,64 @@ TEST_F(AssetLoaderTest, ImageListEndsOneStepAfterItsLastEntry) {
         EXPECT_EQ(WalkImageList(list), step == 4 ? 1 : 0) << step;
         EXPECT_EQ(LoadIndex, 3);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(Loaded(firsts[k][0]), k <= step) << step << " " << k;
+    }
+}
+
+// A stage set of N entries takes N + 2 steps, and its release empties
+// every table it fills (here with no files: each load fails at once).
+TEST_F(AssetLoaderTest, StageSetsTakeTheirStepsAndAreReleased) {
+    std::filesystem::remove("Qd");
+    const int entries[] = {38, 65, 64, 56, 110};
+    int (*const release[])() = {FreeStage1Images, FreeStage2Images, FreeStage3Images,
+                                FreeStage4Images, FreeStage5Images};
+    for (int set = 1; set <= 5; ++set) {
+        SCOPED_TRACE("set " + std::to_string(set));
+        LoadStep = 0;
+        int steps = 1;
+        while (LoadAssetStep(set) == 0 && steps < 200) ++steps;
+        EXPECT_EQ(steps, entries[set - 1] + 2);
+        EXPECT_EQ(LoadIndex, entries[set - 1]);
+        for (AssetList list : {StageEnemyImageList(set), StageBackgroundList(set)})
+            for (const AssetEntry& e : list)
+                if (e.kind != AssetKind::ColorKey) std::fill_n(e.images, e.kind == AssetKind::Grid ? e.frames : 1, 5);
+        release[set - 1]();
+        for (AssetList list : {StageEnemyImageList(set), StageBackgroundList(set)})
+            for (const AssetEntry& e : list)
+                for (int f = 0; e.kind != AssetKind::ColorKey && f < (e.kind == AssetKind::Grid ? e.frames : 1); ++f)
+                    ASSERT_EQ(e.images[f], -1) << e.path << " " << f;
+    }
+}
+
+// On the placeholder tree a set loads with no file missing; only the cells
+// "3D_smork" asks for past the end of its sheet stay empty.
+TEST_F(AssetLoaderTest, StageSetLoadsWholeOnThePlaceholderTree) {
+    LoadStep = 0;
+    while (LoadAssetStep(ASSET_SET_STAGE3) == 0) ASSERT_LT(LoadStep, 100);
+    for (AssetList list : {StageEnemyImageList(3), StageBackgroundList(3)})
+        for (const AssetEntry& e : list) {
+            if (e.kind == AssetKind::ColorKey) continue;
+            const int frames = e.kind == AssetKind::Grid ? e.frames : 1;
+            const int cells = e.kind == AssetKind::Grid ? std::min(frames, e.columns * e.rows) : 1;
+            for (int f = 0; f < frames; ++f) ASSERT_EQ(Loaded(e.images[f]), f < cells) << e.path << " " << f;
+        }
+    EXPECT_TRUE(Loaded(stage03_3D_smork[527]));
+    EXPECT_FALSE(Loaded(stage03_3D_smork[528]));
+    FreeStage3Images();
+}
+
+// Sets 4 and 5 load under black even right after a step of set 1, which
+// leaves green in force: their black backgrounds let what lies below show.
+TEST_F(AssetLoaderTest, SetsFourAndFiveLoadUnderBlackAfterAnySet) {
+    for (int set : {4, 5}) {
+        LoadStep = 100; // past set 1's end: only its colour keys run
+        LoadAssetStep(ASSET_SET_STAGE1);
+        LoadStep = 0;
+        LoadAssetStep(set);
+        const ImageHandle first = StageEnemyImageList(set)[1].images[0];
+        DrawRect(0, 0, 200, 200, MakeColor(255, 0, 0), 1);
+        DrawImageAt(0, 0, first, 1);
+        EXPECT_EQ(plat::test::BackBufferPixel(0, 0) & 0xFFFFFF, 0xFF0000u) << set;
+        DeleteImage(first);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "core/field.h"
 #include "core/headless_game.h"
 #include "core/hooks.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world_draw.h"
 #include "effect_fixture.h"
 #include "presentation/banners_flashes.h"

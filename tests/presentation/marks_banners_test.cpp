@@ -4,7 +4,7 @@
 #include <vector>
 #include "core/common_assets.h"
 #include "core/hooks.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world_draw.h"
 #include "effect_fixture.h"
 #include "platform/graphics.h"

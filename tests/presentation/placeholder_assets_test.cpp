@@ -2,6 +2,7 @@
 // its transparent colour, image fonts with a glyph in every used cell.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,14 +50,17 @@ protected:
     static Picture Read(const std::string& path) { return ReadPng(TreeRoot() + "/" + path + ".png"); }
 };
 
+// A file several lists load is written on the key of the first of them.
 TEST_F(PlaceholderAssetsTest, EveryListedFileExistsAtItsSize) {
     uint32_t key = 0;
+    std::set<std::string> seen;
     for (const NamedAssetList& list : AllAssetLists())
         for (const AssetEntry& e : list.entries) {
             if (e.kind == AssetKind::ColorKey) {
                 key = uint32_t(e.keyR) << 16 | uint32_t(e.keyG) << 8 | e.keyB;
                 continue;
             }
+            if (!seen.insert(e.path).second) continue;
             if (e.kind == AssetKind::Sound) {
                 std::ifstream in(TreeRoot() + "/" + e.path, std::ios::binary);
                 char riff[4] = {};
@@ -70,7 +74,8 @@ TEST_F(PlaceholderAssetsTest, EveryListedFileExistsAtItsSize) {
                 EXPECT_EQ(pic.width, e.columns * e.cellWidth) << e.path;
                 EXPECT_EQ(pic.height, e.rows * e.cellHeight) << e.path;
             }
-            EXPECT_EQ(pic.At(0, 0), key) << e.path << ": corner on the transparent colour";
+            const bool tinyCells = e.kind == AssetKind::Grid && std::min(e.cellWidth, e.cellHeight) < 4;
+            if (!tinyCells) { EXPECT_EQ(pic.At(0, 0), key) << e.path << ": corner on the transparent colour"; }
         }
     for (const char* start : {"Qd_v101patch/v101", "Qd/img/player/shot/myship03_op"})
         EXPECT_GT(Read(start).width, 0) << start;

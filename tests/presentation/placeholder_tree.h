@@ -1,5 +1,6 @@
-// The headless platform started in a temporary folder holding a placeholder
-// asset tree, written once per test program.
+// The placeholder asset tree the build made (or one written for this
+// program), the headless platform started in a folder of the test's own that
+// links to it, and the music it plays.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/testing.h"
 #include "core/asset_loader.h"
+#include "presentation/music.h"
 #include "presentation/placeholder_assets.h"
 
 // A fresh folder under /tmp; empty when none could be made.
@@ -19,24 +21,59 @@ inline std::string MakeTempFolder(const std::string& prefix) {
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
+inline std::string& PlaceholderTreeFolder() {
+    static std::string root;
+    return root;
+}
+
+// The tree, read only: the build's, else written on first use and removed
+// when the program ends; empty (with a test failure) when it could not be.
+inline const std::string& SharedPlaceholderTree() {
+    std::string& root = PlaceholderTreeFolder();
+    if (!root.empty()) return root;
+#ifdef GAME_PLACEHOLDER_TREE
+    if (std::filesystem::exists(GAME_PLACEHOLDER_TREE "/Qd")) return root = GAME_PLACEHOLDER_TREE;
+#endif
+    const std::string folder = MakeTempFolder("placeholder_tree");
+    std::string error = "no temporary folder";
+    if (folder.empty() || !WritePlaceholderTree(folder, &error)) {
+        ADD_FAILURE() << "placeholder tree: " << error;
+        return root;
+    }
+    root = folder;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(PlaceholderTreeFolder(), ec);
+    });
+    return root;
+}
+
+// Qd and Qd_v101patch of the tree, linked into a folder.
+inline bool LinkPlaceholderTree(const std::string& folder) {
+    const std::string& tree = SharedPlaceholderTree();
+    std::error_code ec;
+    for (const char* name : {"Qd", "Qd_v101patch"})
+        if (!ec) std::filesystem::create_directory_symlink(tree + "/" + name, folder + "/" + name, ec);
+    return !tree.empty() && !ec;
+}
+
+// The number of the track the platform plays, -1 when none plays.
+inline int PlayingTrack() {
+    const std::string path = plat::test::CurrentMusic().path;
+    for (int i = 0; i < MUSIC_TRACK_COUNT; i++)
+        if (path == std::string(MUSIC_FOLDER) + MusicTracks()[i].file) return i;
+    return -1;
+}
+
 class PlaceholderTreeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!TreeRoot().empty()) return;
-        const std::string root = MakeTempFolder("placeholder_tree");
-        ASSERT_FALSE(root.empty());
-        std::string error;
-        ASSERT_TRUE(WritePlaceholderTree(root, &error)) << error;
-        TreeRoot() = root;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(TreeRoot(), ec);
-        });
-    }
+    static void SetUpTestSuite() { ASSERT_FALSE(SharedPlaceholderTree().empty()); }
     void SetUp() override {
-        ASSERT_FALSE(TreeRoot().empty());
+        folder_ = MakeTempFolder("placeholder_run");
+        ASSERT_FALSE(folder_.empty());
+        ASSERT_TRUE(LinkPlaceholderTree(folder_));
         oldCwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(TreeRoot());
+        std::filesystem::current_path(folder_);
         plat::test::UseHeadless();
         ASSERT_EQ(InitKit(), 0);
         SetLoadColorKey(0, 0, 0);
@@ -45,6 +82,8 @@ protected:
         ShutdownKit();
         plat::test::Reset();
         std::filesystem::current_path(oldCwd_);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
     }
     // The real loop from its start-up loading scene, as a fresh process begins it.
     static void StartLoopFresh() {
@@ -56,11 +95,9 @@ protected:
         ResetFramePacing();
         StartMainLoop();
     }
-    static std::string& TreeRoot() {
-        static std::string root;
-        return root;
-    }
+    static const std::string& TreeRoot() { return SharedPlaceholderTree(); }
 
 private:
+    std::string folder_;
     std::filesystem::path oldCwd_;
 };

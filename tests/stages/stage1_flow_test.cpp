@@ -4,6 +4,7 @@
 
 #include "core/play_data.h"
 #include "core/replay.h"
+#include "platform/audio.h"
 #include "platform/random.h"
 #include "player/stand_ins.h"
 #include "stage_run.h"
@@ -26,15 +27,15 @@ struct Call {
 class Stage1Run : public StageRun {
 protected:
     // Runs frames until the boss section has run once, noting each step's
-    // section and frame, the music track and warning counts as they change.
+    // section and frame, the track playing and the warning count as they change.
     void PlayToBossSection() {
         for (int step = 0; step < 12000 && Section() != Stage1BossController; step++) {
             const StageController section = Section();
             const int32_t frame = Stage().STAGE_COUNTER;
             ASSERT_TRUE(Frame());
             calls.push_back({section, frame});
-            if (standInStageCalls.lastBgmTrack != lastTrack) {
-                lastTrack = standInStageCalls.lastBgmTrack;
+            if (PlayingTrack() != lastTrack) {
+                lastTrack = PlayingTrack();
                 tracks.push_back({section, frame, lastTrack});
             }
             if (!bossFrame && Boss()) bossFrame = frame;
@@ -79,16 +80,22 @@ TEST_F(Stage1Run, TakeOffHandsOverToTheMainSectionAndTheBossOnTheirFrames) {
     EXPECT_EQ(Stage().STAGE_COUNTER, 8302); // the boss section's first frame is next
     EXPECT_EQ(Stage().stagePhase, PHASE_BOSS);
 
-    ASSERT_EQ(tracks.size(), 2u);
+    // The stage track loops at the level of 60; the fade from frame 7051
+    // silences it on its 492nd step, before the boss track starts at 90.
+    ASSERT_EQ(tracks.size(), 3u);
     EXPECT_EQ(tracks[0].section, Stage1IntroController);
     EXPECT_EQ(tracks[0].frame, 1);
     EXPECT_EQ(tracks[0].track, MUSIC_STAGE1);
     EXPECT_EQ(tracks[1].section, Stage1MainController);
-    EXPECT_EQ(tracks[1].frame, 7880);
-    EXPECT_EQ(tracks[1].track, MUSIC_STAGE1_BOSS);
+    EXPECT_EQ(tracks[1].frame, 7051 + 491);
+    EXPECT_EQ(tracks[1].track, -1);
+    EXPECT_EQ(tracks[2].section, Stage1MainController);
+    EXPECT_EQ(tracks[2].frame, 7880);
+    EXPECT_EQ(tracks[2].track, MUSIC_STAGE1_BOSS);
+    EXPECT_EQ(plat::test::CurrentMusic().playType, PLAY_LOOP);
+    EXPECT_EQ(plat::test::CurrentMusic().volume, 90);
     EXPECT_EQ(warningFrame, 7450);
     EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(standInStageCalls.musicFadeSteps, 7549 - 7051 + 1);
     EXPECT_EQ(bossFrame, 7880);
     EXPECT_EQ(replayState, REPLAY_RECORDING);
 }
@@ -142,7 +149,7 @@ TEST_F(Stage1Run, BossStartShowsTheShipAndJumpsToTheBossApproach) {
     EXPECT_EQ(ship.drawRoutine, DrawShip);
     EXPECT_EQ(ship.altitude, 40);
     EXPECT_EQ(ship.options[1].altitude, 40);
-    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE1);
+    EXPECT_EQ(PlayingTrack(), MUSIC_STAGE1);
     EXPECT_EQ(stageStartPoint, 1);
 
     ASSERT_TRUE(Frame()); // the jump
@@ -158,7 +165,7 @@ TEST_F(Stage1Run, BossStartShowsTheShipAndJumpsToTheBossApproach) {
     }
     EXPECT_EQ(steps, 223);
     EXPECT_EQ(Stage().STAGE_COUNTER, 7881);
-    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE1_BOSS);
+    EXPECT_EQ(PlayingTrack(), MUSIC_STAGE1_BOSS);
     EXPECT_EQ(Stage().stagePhase, PHASE_BOSS);
 }
 

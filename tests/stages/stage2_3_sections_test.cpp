@@ -17,14 +17,17 @@ struct HandOver {
 
 class SectionRun : public StageRun {
 protected:
-    // Frames until `until` is installed (or the cap), noting every hand-over
-    // and the step of the first warning.
+    // Frames until `until` is installed (or the cap), noting every hand-over,
+    // the scroll of each warning and every change of the track playing.
     void PlayUntil(StageController until, int cap) {
         StageController last = Section();
         for (int step = 0; step < cap && Section() != until; step++) {
             const double y = Stage().scrollY;
+            const double level = gameWorld.musicVolume;
             ASSERT_TRUE(Frame());
             if (NewWarningBanner()) warningScrolls.push_back(y);
+            if (tracks.empty() || tracks.back().track != PlayingTrack())
+                tracks.push_back({Stage().scrollY, PlayingTrack(), level});
             if (Section() != last) {
                 last = Section();
                 handOvers.push_back({last, Stage().scrollY, Stage().STAGE_COUNTER});
@@ -32,8 +35,14 @@ protected:
         }
         ASSERT_EQ(Section(), until);
     }
+    struct Cue {
+        double scrollY;
+        int track;
+        double levelBefore; // the world's music level in the step before
+    };
     std::vector<HandOver> handOvers;
     std::vector<double> warningScrolls;
+    std::vector<Cue> tracks;
 };
 
 TEST_F(SectionRun, Stage2PlaysItsFourSectionsInOrder) {
@@ -42,7 +51,7 @@ TEST_F(SectionRun, Stage2PlaysItsFourSectionsInOrder) {
     EXPECT_EQ(gameWorld.playerShip.hitRoutine, ShipDie);
     gameWorld.playerShip.hitRoutine = IgnoreShipHit; // out of the fights' way
     ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage2MidBossController, 6000));
-    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE2);
+    EXPECT_EQ(PlayingTrack(), MUSIC_STAGE2);
     EXPECT_GT(handOvers[0].scrollY, 3850);
 
     // The mid-boss came with the hand-over and holds the section until it
@@ -69,11 +78,15 @@ TEST_F(SectionRun, Stage2PlaysItsFourSectionsInOrder) {
     ASSERT_EQ(warningScrolls.size(), 1u);
     EXPECT_GT(warningScrolls[0], 7650);
     EXPECT_GT(gameWorld.playerShip.altitude, 40 * 1.02); // the dive
-    EXPECT_GT(standInStageCalls.musicFadeSteps, 0);
+    // The stage track, silenced by the fade from 7650 before the scroll turns.
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].track, MUSIC_STAGE2);
+    EXPECT_EQ(tracks[1].track, -1);
+    EXPECT_GT(tracks[1].scrollY, 7650);
 
     // Backwards over 8540: the boss track and the boss.
     while (Stage().scrollY > 8530) ASSERT_TRUE(Frame());
-    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE2_BOSS);
+    EXPECT_EQ(PlayingTrack(), MUSIC_STAGE2_BOSS);
     EXPECT_EQ(Stage().stagePhase, PHASE_BOSS);
     bool boss = false;
     for (CEnemy& e : gameWorld.bosses) boss |= e.IsActive() && e.update == Stage2BossRise;
@@ -109,7 +122,7 @@ TEST_F(SectionRun, Stage3PlaysItsFourSectionsInOrder) {
     EXPECT_LT(handOvers[1].frame, handOvers[2].frame);
     ASSERT_EQ(warningScrolls.size(), 1u);
     EXPECT_GT(warningScrolls[0], 8420);
-    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE3_BOSS);
+    EXPECT_EQ(PlayingTrack(), MUSIC_STAGE3_BOSS);
     EXPECT_EQ(Stage().followShip, 1);
 }
 
@@ -118,15 +131,22 @@ TEST_F(SectionRun, Stage3BossStartBringsTheWarningAndTheBoss) {
     ASSERT_TRUE(Frame());
     EXPECT_EQ(Section(), Stage3LatterHalfController);
     EXPECT_DOUBLE_EQ(Stage().scrollY, 8400 + 0.6);
+    EXPECT_EQ(PlayingTrack(), -1) << "the boss start stops the stage track";
     ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage3BossController, 1000));
     ASSERT_EQ(warningScrolls.size(), 1u);
     EXPECT_GT(warningScrolls[0], 8420);
     EXPECT_LT(warningScrolls[0], 8420.6);
     EXPECT_GT(handOvers.back().scrollY, 8730);
-    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE3_BOSS);
+    EXPECT_EQ(PlayingTrack(), MUSIC_STAGE3_BOSS);
     EXPECT_EQ(Stage().stagePhase, PHASE_BOSS);
     EXPECT_FALSE(IsBossSpawnDue());
-    EXPECT_EQ(standInStageCalls.musicFadeSteps, 308); // scroll 8400.6 to 8584.8, 0.6 a step
+    // With no track the fade still runs its 308 steps (scroll 8400.6 to
+    // 8584.8, 0.6 a step) on the level, to 26.4; the boss track starts at 90.
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].track, -1);
+    EXPECT_EQ(tracks[1].track, MUSIC_STAGE3_BOSS);
+    EXPECT_NEAR(tracks[1].levelBefore, 60 - 308 * 60 / 550.0, 1e-9);
+    EXPECT_EQ(plat::test::CurrentMusic().volume, 90);
 }
 
 TEST_F(SectionRun, Stage3BossWaitsForAFreeLargeEnemySlot) {
@@ -214,7 +234,7 @@ TEST_F(SectionStep, Stage2BossWaitsForAFreeBossSlot) {
     ctx.scrollY = 8539.5;
     ctx.scrollVY = -1;
     Stage2BossController(&ctx);
-    EXPECT_EQ(standInStageCalls.lastBgmTrack, MUSIC_STAGE2_BOSS);
+    EXPECT_EQ(PlayingTrack(), MUSIC_STAGE2_BOSS);
     EXPECT_TRUE(IsBossSpawnDue());
     EXPECT_NE(ctx.stagePhase, PHASE_BOSS);
 

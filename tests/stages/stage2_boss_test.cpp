@@ -7,7 +7,7 @@
 
 #include "core/play_data.h"
 #include "core/score.h"
-#include "core/stand_ins.h"
+#include "core/stage_assets.h"
 #include "core/world_update.h"
 #include "frontend/stage_clear.h"
 #include "stage2_fight.h"

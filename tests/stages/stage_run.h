@@ -1,10 +1,12 @@
-// A stage played through the real frame loop under the headless platform,
-// started the way the stage loader starts it: from inside a world update.
+// A stage played through the real frame loop under the headless platform on
+// the placeholder tree, started the way the stage loader starts it: from
+// inside a world update.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "core/headless_game.h"
-#include "presentation/stand_ins.h"
+#include "core/stage_assets.h"
+#include "presentation/placeholder_tree.h"
 #include "enemies/spawning.h"
 #include "presentation/banners_flashes.h"
 #include "stages/stage_sections.h"
@@ -13,9 +15,9 @@ class StageRun : public LoopTest {
 protected:
     void SetUp() override {
         LoopTest::SetUp();
+        ASSERT_TRUE(LinkPlaceholderTree(root_));
         ASSERT_TRUE(Frame()); // start-up loading, then the title
         ResetWorld();
-        standInStageCalls = {};
         ClearDueBossSpawn();
         stageStartPoint = 0;
         gameMode = MODE_ORIGINAL;
@@ -23,6 +25,10 @@ protected:
     void TearDown() override {
         stageStartPoint = 0;
         stageSelectBoss = 0;
+        // No handle of this kit may reach the next test's images.
+        for (int (*free)() : {FreeStage1Images, FreeStage2Images, FreeStage3Images,
+                              FreeStage4Images, FreeStage5Images})
+            free();
         LoopTest::TearDown();
     }
 
