@@ -20,6 +20,9 @@
 
 class GameFolderTest : public TempFolderTest {
 protected:
+    // Pictures drawn into memory; a test that never reads them may skip that.
+    bool raster = true;
+
     void SetUp() override {
         TempFolderTest::SetUp();
         playData = PlayData{};
@@ -29,7 +32,7 @@ protected:
         replayState = REPLAY_OFF;
         stageSelectStage = 0;
         ResetFramePacing();
-        plat::test::UseHeadless();
+        plat::test::UseHeadless({.raster = raster});
     }
     void TearDown() override {
         ShutdownKit();

@@ -209,6 +209,52 @@ TEST_F(LayerTest, GridRowsSitLowerByTheColumnCount) {
     EXPECT_EQ(FrameAt(200 + 64 * 6, 110), -1) << "centre 584 is past 582";
 }
 
+// The stage behaviours wait for their scroll marks: the stage-2 layers fade
+// out only once the scroll has stopped (the overlay first moves above the
+// play), the stage-3 smoke grid shows only past 3000, and a timed layer is
+// gone at its 1500th frame.
+TEST_F(LayerTest, StageBehavioursWaitForTheirScrollMarks) {
+    static ImageHandle slices[4];
+    LoadSheet(slices, 4, 1, 4, 16, 64);
+    CMover* fading = SpawnMapStrip(70, 0, slices, 2, 4, Stage2LayerFadeOut, 1);
+    CMover* overlay = SpawnMapStrip(70, 0, slices, 4, 4, Stage2OverlayFadeOut, 1);
+    CMover* smoke = SpawnTileGrid(200, 0, slices, 1, 4, 4, Stage3SmokeGridUpdate);
+    CMover* timed = SpawnMapStrip(70, 0, slices, 1, 4, ScrollLayerTimed, 0.05);
+    struct Step {
+        double scrollY, scrollVY;
+        int32_t fadingFade, overlayFade, overlayLayer;
+        MoverRoutine smokeDraw;
+    };
+    const Step steps[] = {
+        {7800, 1, 0, 0, 4, DrawTileGridAlpha},   // still scrolling
+        {8400, 0.01, 0, 0, 22, DrawTileGridAlpha}, // stopped, but past both marks
+        {8200, -0.5, 0, 1, 22, DrawTileGridAlpha}, // back below 8300
+        {7850, -0.5, 1, 2, 22, DrawTileGridAlpha}, // and below 7900
+        {2900, -0.5, 2, 3, 22, DoNothing},
+    };
+    for (const Step& s : steps) {
+        Scroll().scrollY = s.scrollY;
+        Scroll().scrollVY = s.scrollVY;
+        for (CMover* layer : {fading, overlay, smoke}) layer->update(layer);
+        EXPECT_EQ(fading->fade, s.fadingFade) << s.scrollY;
+        EXPECT_EQ(overlay->fade, s.overlayFade) << s.scrollY;
+        EXPECT_EQ(overlay->layer, s.overlayLayer) << s.scrollY;
+        EXPECT_EQ(overlay->draw, s.overlayLayer == 22 ? DrawMapStripFaded : DrawMapStrip);
+        EXPECT_EQ(smoke->draw, s.smokeDraw) << s.scrollY;
+    }
+    for (int frame = 0; frame < 253; frame++) fading->update(fading);
+    EXPECT_EQ(fading->fade, 255);
+    EXPECT_TRUE(fading->IsActive());
+    fading->update(fading);
+    EXPECT_FALSE(fading->IsActive()) << "gone once past 255";
+
+    Scroll().scrollVY = 0;
+    for (int frame = 1; frame < 1500; frame++) timed->update(timed);
+    EXPECT_TRUE(timed->IsActive());
+    timed->update(timed);
+    EXPECT_FALSE(timed->IsActive());
+}
+
 // A layer whose first picture is missing has no size: it draws nothing and
 // a strip to the bottom gets no slices.
 TEST_F(LayerTest, MissingPicturesDrawNothing) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include "core/main_loop.h"
 #include "core/run_state.h"
@@ -48,12 +49,16 @@ inline const std::string& SharedPlaceholderTree() {
     return root;
 }
 
-// Qd and Qd_v101patch of the tree, linked into a folder.
-inline bool LinkPlaceholderTree(const std::string& folder) {
+// Parts of the tree ("Qd", "Qd/music"), linked into a folder at the same places.
+inline bool LinkPlaceholderTree(const std::string& folder,
+                                std::initializer_list<const char*> parts = {"Qd", "Qd_v101patch"}) {
     const std::string& tree = SharedPlaceholderTree();
     std::error_code ec;
-    for (const char* name : {"Qd", "Qd_v101patch"})
-        if (!ec) std::filesystem::create_directory_symlink(tree + "/" + name, folder + "/" + name, ec);
+    for (const char* part : parts) {
+        const std::filesystem::path link = folder + "/" + part;
+        if (!ec) std::filesystem::create_directories(link.parent_path(), ec);
+        if (!ec) std::filesystem::create_directory_symlink(tree + "/" + part, link, ec);
+    }
     return !tree.empty() && !ec;
 }
 

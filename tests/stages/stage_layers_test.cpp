@@ -11,6 +11,10 @@ namespace {
 
 class StageLayers : public StageRun {
 protected:
+    void SetUp() override {
+        StageRun::SetUp();
+        ASSERT_TRUE(LinkPlaceholderTree(root_, {"Qd/img"}));
+    }
     // Only the set's background list: the layers draw nothing else.
     static void LoadBackgrounds(int set) {
         LoadStep = 0;
@@ -81,10 +85,16 @@ TEST_F(StageLayers, EachStageLaysItsLayersOnItsFirstFrame) {
     }
 }
 
+// Nothing read from the picture: the take-off's clouds need not be drawn.
+class StageLayersUndrawn : public StageLayers {
+protected:
+    StageLayersUndrawn() { raster = false; }
+};
+
 // The sea wraps by whole tiles under the take-off's fast scroll; the
 // buildings hold still vertically until the main section, and do not move
 // at all in the step they switch to the whole scroll.
-TEST_F(StageLayers, Stage1SeaWrapsAndBuildingsWaitForTheMainSection) {
+TEST_F(StageLayersUndrawn, Stage1SeaWrapsAndBuildingsWaitForTheMainSection) {
     LoadBackgrounds(1);
     Start(1, 0);
     CMover& sea = Layer(0);

@@ -1,6 +1,7 @@
-// A stage played through the real frame loop under the headless platform on
-// the placeholder tree, started the way the stage loader starts it: from
-// inside a world update.
+// A stage played through the real frame loop under the headless platform,
+// with the placeholder tree's music (its pictures only where a test links
+// them), started the way the stage loader starts it: from inside a world
+// update.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ class StageRun : public LoopTest {
 protected:
     void SetUp() override {
         LoopTest::SetUp();
-        ASSERT_TRUE(LinkPlaceholderTree(root_));
+        ASSERT_TRUE(LinkPlaceholderTree(root_, {"Qd/music"}));
         ASSERT_TRUE(Frame()); // start-up loading, then the title
         ResetWorld();
         ClearDueBossSpawn();
