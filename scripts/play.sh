@@ -14,9 +14,12 @@ game_dir="${1:-$root}"
 game_dir="$(cd "$game_dir" && pwd)"
 if [ ! -e "$game_dir/Qd" ] && [ ! -e "$game_dir/Qd.zaze" ]; then
   game_dir="$root/build/placeholder"
-  if [ ! -e "$game_dir/Qd" ]; then
+  # Made again whenever the tool has changed since (new lists, new tracks).
+  if [ ! -e "$game_dir/Qd" ] || [ "$build/tools/make_placeholder_assets" -nt "$game_dir/made" ]; then
     echo "No Qd folder found: making placeholder assets in $game_dir"
+    rm -rf "$game_dir"
     "$build/tools/make_placeholder_assets" "$game_dir"
+    touch "$game_dir/made"
   fi
 fi
 cd "$game_dir"
