@@ -4,10 +4,7 @@
 #include "core/run_state.h"
 #include "frontend/continue_screen.h"
 #include "frontend/name_entry.h"
-#include "frontend/title_menu.h"
 
-void UpdateSoundTest(CMover* screen) { ReturnToMainMenu(screen, MENU_SOUND_TEST); }
-void DrawSoundTest(CMover* screen) { DrawMainMenu(screen); }
 void StartPartialEnding(int32_t) {
     gameWorld.scene = MenuWorldFrame;
     BeginNameEntry();

@@ -6,10 +6,7 @@
 #include "core/mover.h"
 #include "core/world.h"
 
-// The sound test, and the endings: the sound test hands back at once to its
-// main-menu row; the endings go on to the name entry.
-void UpdateSoundTest(CMover* screen);
-void DrawSoundTest(CMover* screen);
+// The endings: on to the name entry.
 void StartPartialEnding(int32_t route);
 void StartAllClearEnding();
 void EndingController(StageContext* stage);
