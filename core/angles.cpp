@@ -452,9 +452,11 @@ bool BoxesTouch(const CMover* a, const CMover* b, double bx, double by) {
 }
 } // namespace
 
+bool BoxesOverlap(const CMover* a, const CMover* b) { return BoxesTouch(a, b, b->x, b->y); }
+
 bool HitBoxes(const CMover* a, const CMover* b) {
     if (a->hitMode == HIT_NONE || b->hitMode == HIT_NONE) return false;
-    return BoxesTouch(a, b, b->x, b->y);
+    return BoxesOverlap(a, b);
 }
 
 bool RotatedBoxHit(const CMover* a, const CMover* b) {

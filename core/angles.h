@@ -40,6 +40,8 @@ double MidAngle(double a, double b);
 
 // a's position inside b's box, edges included; hitMode is not looked at.
 bool PointInBox(const CMover* a, const CMover* b);
+// The two boxes overlap or touch, whatever their hit modes.
+bool BoxesOverlap(const CMover* a, const CMover* b);
 // The two boxes overlap or touch; never with a HIT_NONE object.
 bool HitBoxes(const CMover* a, const CMover* b);
 // The box test in the frame of a long object a turned by its angle.

@@ -23,9 +23,6 @@ int32_t WrapSub(int32_t a, int32_t b) {
 int32_t WrapMul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
-
-constexpr double BREAK_GAUGE_FULL = 4608;
-constexpr double BREAK_GAUGE_HALF = 2304;
 } // namespace
 
 int32_t RoundToInt(double x) { return static_cast<int32_t>(std::floor(x + 0.5)); }
@@ -83,7 +80,7 @@ double RankedBulletSpeed(double base) {
         const int32_t stage = std::max(currentStage, 1);
         bonus = starTotal / (stage * 5000.0) + (BLUE_STAR + RED_STAR) / (stage * 3000.0);
         const double gauge = gameWorld.playerShip.breakGauge;
-        if (gauge != BREAK_GAUGE_FULL) bonus = gauge > BREAK_GAUGE_HALF ? bonus / 2 : bonus / 4;
+        if (gauge != GAUGE_FULL) bonus = gauge > GAUGE_HALF ? bonus / 2 : bonus / 4;
         break;
     }
     default:

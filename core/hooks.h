@@ -36,7 +36,7 @@ struct GameHooks {
     ShipRoutine shipRespawnWait = nullptr;
     ShipRoutine freezeShip = nullptr;
     void (*shotHitEnemy)(CMyShot* shot, CMover* target) = nullptr; // CMyShot::HitEnemy
-    void (*dropDestructionItems)(CMover* object, int32_t a, int32_t b) = nullptr;
+    void (*dropDestructionItems)(CMover* object) = nullptr;
     void (*awardDestruction)(CMover* object) = nullptr;
 
     // Enemies: bullet cancelling, muzzle flashes, stage start and the way back to the title.
@@ -46,6 +46,8 @@ struct GameHooks {
                                  int32_t variant, CMyShip* ship) = nullptr;
     void (*spawnOptionMuzzleFlash)(double x, double y, double radians, double scale,
                                    int32_t variant, COption* option) = nullptr;
+    void (*spawnPlayerMuzzleFlash)(double x, double y, double angle, double size, int32_t frame,
+                                   CMover* owner) = nullptr;
     void (*startStage)(int32_t stage, int32_t startPoint) = nullptr;
     void (*quitToTitle)() = nullptr;
 

@@ -218,7 +218,7 @@ void CMover::VanishAfterAnimation() {
 void CMover::KillRewarded(bool vanish) {
     AwardKillScore(this);
     enemiesDestroyed++;
-    gameHooks.dropDestructionItems(this, 0, 0);
+    gameHooks.dropDestructionItems(this);
     gameHooks.awardDestruction(this);
     if (vanish) Vanish();
 }

@@ -146,6 +146,11 @@ public:
 class CMyShot : public CMover {
 public:
     void HitEnemy(CMover* target);
+    // Lock lasers: the move of each kind, and the turn of the heading toward
+    // a point by at most the turn rate.
+    void LaserMove();
+    void LaserMoveType2();
+    void SteerToward(double x, double y);
 
     ShotRoutine shotUpdate = nullptr;
     ShotHitRoutine shotHit = nullptr;
@@ -164,6 +169,8 @@ public:
     void Init(int32_t index);
     // Takes the next free option of the ship.
     void Activate();
+    // Toward a point by at most step pixels.
+    void SeekPoint(double x, double y, double step);
 
     OptionRoutine optionProcess = nullptr;
     int32_t index = 0;

@@ -16,6 +16,10 @@ enum BreakState : int32_t {
     DOUBLE_BREAK_MODE = 4,
 };
 
+// The break gauge's full and half marks.
+constexpr double GAUGE_FULL = 4608;
+constexpr double GAUGE_HALF = 2304;
+
 struct SpeedPair {
     double x;
     double y;
@@ -35,9 +39,18 @@ public:
     // Direction bits to a signed velocity; records the trail.
     void ReadMoveKeys();
     void PowerUp();
+    // The multiplier in hundredths: a carry takes 99, a borrow gives 99.
     void AddMultiplier(int32_t hundredths);
+    // The break gauge by mode and break state, with its announcements; a
+    // full gauge overflows into the second one.
     void AddBreakGauge(double amount);
+    void AddOverflowGauge(double amount);
+    // One step of the lock search while the lock button is held.
     void UpdateLocks();
+    bool TryLock(CMover* target);
+    // Drops every lock of the target; the new lockedCount.
+    int32_t UnlockTarget(CMover* target);
+    bool IsLockFull() const { return lockedCount == lockCapacity; }
 
     ShipRoutine fireRoutine = nullptr;
     ShipRoutine lockFireRoutine = nullptr;

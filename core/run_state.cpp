@@ -41,7 +41,6 @@ namespace {
 constexpr int32_t RUN_LIVES = 2;
 constexpr int32_t STAGE_SELECT_LIVES = 9;
 constexpr int32_t STAGE_SELECT_OPTIONS = 2;
-constexpr double GAUGE_FULL = 4608;
 constexpr int32_t BOSS_START_STARS = 10000;
 
 // Stars already earned at a single-stage start: per mode, by 2 x stage - 2 + boss entry.

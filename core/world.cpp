@@ -1,5 +1,7 @@
 #include "core/world.h"
 
+#include "core/run_state.h"
+
 GameWorld gameWorld;
 
 void StageContext::Reset() {
@@ -68,6 +70,12 @@ void ResetWorld() {
     w.inputLockFrames = 0;
     w.bossExtraUpdateOff = 0;
     w.seMuted = 0;
+    // Nothing may point into the emptied pools or count what was in them.
+    rateDisplay = nullptr;
+    burstController = nullptr;
+    cancelController = nullptr;
+    CancelLevel = 0;
+    w.playerShip.lasersInFlight = 0;
 }
 
 void TickWorldFrame() { gameWorld.AD_COUNTER++; }

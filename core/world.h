@@ -148,5 +148,6 @@ int32_t CountActive(const T (&pool)[N]) {
     return n;
 }
 
+// Vanishes every pool and drops what pointed into them or counted them.
 void ResetWorld();
 void TickWorldFrame();

@@ -9,7 +9,7 @@
 #include "core/sound_shortcuts.h"
 #include "core/world.h"
 #include "core/world_draw.h"
-#include "enemies/stand_ins.h"
+#include "enemies/bullet_cancel.h"
 #include "platform/graphics.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/particles.h"

@@ -30,7 +30,6 @@
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
-#include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "platform/graphics.h"
 #include "presentation/captions.h"
 #include "presentation/loading_screens.h"
-#include "presentation/stand_ins.h"
 
 namespace {
 constexpr int32_t WAIT_FRAMES = 40;

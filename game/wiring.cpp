@@ -1,6 +1,7 @@
 #include "game/wiring.h"
 
 #include "core/hooks.h"
+#include "enemies/bullet_cancel.h"
 #include "enemies/muzzle_flashes.h"
 #include "enemies/spawning.h"
 #include "enemies/stand_ins.h"
@@ -12,13 +13,13 @@
 #include "frontend/stand_ins.h"
 #include "frontend/takeoff_skip.h"
 #include "frontend/title_menu.h"
-#include "player/stand_ins.h"
+#include "player/rewards.h"
 #include "presentation/captions.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/loading_screens.h"
 #include "presentation/particles.h"
-#include "presentation/stand_ins.h"
+#include "presentation/score_display.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
 
@@ -52,6 +53,7 @@ void InstallGameHooks() {
     h.cancelBullets = CancelBullets;
     h.spawnShipMuzzleFlash = SpawnShipMuzzleFlash;
     h.spawnOptionMuzzleFlash = SpawnOptionMuzzleFlash;
+    h.spawnPlayerMuzzleFlash = SpawnPlayerMuzzleFlash;
     h.startStage = StartStage;
     h.quitToTitle = QuitToTitle;
 

@@ -8,8 +8,9 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "platform/graphics.h"
+#include "player/lock_lasers.h"
+#include "player/options.h"
 #include "player/shots.h"
-#include "player/stand_ins.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 

@@ -5,8 +5,8 @@
 #include "core/run_state.h"
 #include "core/score.h"
 #include "core/world.h"
+#include "player/break_modes.h"
 #include "player/shots.h"
-#include "player/stand_ins.h"
 #include "presentation/particles.h"
 
 namespace {
@@ -43,7 +43,7 @@ void PressBreak(CMyShip* ship) {
             StartDoubleBreak();
         } else {
             ship->breakState = BREAK_STARTING;
-            StartBreakMode(660);
+            StartBreakMode(BREAK_DURATION);
         }
         BecomeInvincible(ship, 0);
     } else if (ship->breakGauge >= GAUGE_HALF && ship->breakState != BREAK_STARTING &&
@@ -51,7 +51,7 @@ void PressBreak(CMyShip* ship) {
         if (!BurstsHaveRoom()) return;
         ship->breakGauge -= GAUGE_HALF;
         ship->burstActive = 1;
-        StartBreakBurst(1200);
+        StartBreakBurst(BURST_TIMER);
         BecomeInvincible(ship, 120);
     }
 }

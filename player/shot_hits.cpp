@@ -7,7 +7,7 @@
 #include "core/world.h"
 #include "platform/random.h"
 #include "player/shots.h"
-#include "player/stand_ins.h"
+#include "player/stars.h"
 #include "presentation/hit_blasts.h"
 #include "presentation/particles.h"
 

@@ -4,10 +4,6 @@
 #include <cstdint>
 #include "core/my_ship.h"
 
-// The break gauge's full and half marks.
-constexpr double GAUGE_FULL = 4608;
-constexpr double GAUGE_HALF = 2304;
-
 // Fire routines, indexed by shotLevel; levels 3 and 4 fire nothing.
 void NoFire(CMyShip* ship);
 void FireLevel0(CMyShip* ship);

@@ -12,12 +12,11 @@
 #include "core/stage_assets.h"
 #include "enemies/scenery.h"
 #include "platform/random.h"
-#include "player/stand_ins.h"
+#include "player/options.h"
 #include "presentation/background_layers.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/music.h"
 #include "presentation/shadows_marks.h"
-#include "presentation/stand_ins.h"
 #include "stages/stage1_objects.h"
 #include "stages/stage_sections.h"
 

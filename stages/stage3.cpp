@@ -16,7 +16,6 @@
 #include "presentation/background_layers.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/music.h"
-#include "presentation/stand_ins.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
 

@@ -108,7 +108,8 @@ TEST_F(RunStateTest, StageSelectStartsWithTheStarsEarnedBeforeIt) {
         EXPECT_EQ(lives, 9);
         EXPECT_EQ(ship.shipType, 1);
         EXPECT_EQ(ship.shotLevel, c.powerUps);
-        EXPECT_EQ(ship.optionCount >= 2, c.powerUps > 0);
+        // Two options set, then the second power-up activates two more.
+        EXPECT_EQ(ship.optionCount, c.powerUps > 0 ? 4 : 0);
         EXPECT_EQ(stageStartPoint, c.boss);
         EXPECT_EQ(bestMultiplier, 0);
         EXPECT_EQ(continuesUsed, 0);
@@ -127,7 +128,8 @@ TEST_F(RunStateTest, StageSelectGaugeOverflowsPastAFullGauge) {
     playData.stageSelectGauge = 6000;
     StartStageSelect(MODE_ORIGINAL, 2, 0);
     EXPECT_EQ(gameWorld.playerShip.breakGauge, 4608);
-    EXPECT_EQ(gameWorld.playerShip.overflowGauge, 1392);
+    // The settling call of 1 finds the gauge full: a third of it overflows.
+    EXPECT_EQ(gameWorld.playerShip.overflowGauge, 1392 + 1.0 / 3);
 }
 
 TEST_F(RunStateTest, StageCountersOfANormalRun) {

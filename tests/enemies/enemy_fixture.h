@@ -11,7 +11,6 @@
 #include "core/score.h"
 #include "core/world.h"
 #include "core/world_update.h"
-#include "enemies/stand_ins.h"
 #include "platform/random.h"
 
 class EnemyTest : public ::testing::Test {
@@ -31,11 +30,12 @@ protected:
         currentStage = 1;
         gameWorld.playerShip.Init(0);
         ParkShip(370, 460);
-        standInCancelFragments = 0;
         SeedRandom(1);
     }
 
     static CMyShip& Ship() { return gameWorld.playerShip; }
+    // Bullet-cancel fragments left in play (their first pool).
+    static int CancelFragments() { return CountActive(gameWorld.topEffects); }
     static void ParkShip(double x, double y) {
         Ship().x = x;
         Ship().y = y;

@@ -93,7 +93,7 @@ TEST_F(LaserTest, OwnerDeathBreaksTheBeamIntoFragments) {
         LaserStep(c.steps);
         owner->life = 0;
         LaserStep();
-        EXPECT_EQ(standInCancelFragments, c.fragments) << c.steps;
+        EXPECT_EQ(CancelFragments(), c.fragments) << c.steps;
         EXPECT_FALSE(Emitter().IsActive()) << c.steps;
         EXPECT_FALSE(Beam().IsActive()) << c.steps;
         EXPECT_EQ(Beam().hitMode, HIT_NONE) << c.steps;
@@ -105,7 +105,7 @@ TEST_F(LaserTest, CancelLevelOneBreaksBeamsLevelTwoRemovesEmitters) {
     LaserStep(30);
     CancelLevel = 1;
     LaserStep();
-    EXPECT_EQ(standInCancelFragments, 19); // along the 248-pixel beam
+    EXPECT_EQ(CancelFragments(), 19); // along the 248-pixel beam
     EXPECT_DOUBLE_EQ(Length(), 0);
     EXPECT_TRUE(Beam().IsActive());
     EXPECT_TRUE(Emitter().IsActive());
@@ -113,7 +113,7 @@ TEST_F(LaserTest, CancelLevelOneBreaksBeamsLevelTwoRemovesEmitters) {
     // Every step it lasts: the regrown stub (too short for any along it) and,
     // on even ages, one fragment at the tip.
     LaserStep(2);
-    EXPECT_EQ(standInCancelFragments, 20);
+    EXPECT_EQ(CancelFragments(), 20);
     CancelLevel = 2;
     LaserStep();
     EXPECT_FALSE(Emitter().IsActive());
@@ -136,7 +136,7 @@ TEST_F(LaserTest, StandaloneLaserLivesOnItsHolderAndNeverBreaksUp) {
     EXPECT_FALSE(holder.IsActive());
     EXPECT_FALSE(Emitter().IsActive());
     EXPECT_FALSE(Beam().IsActive());
-    EXPECT_EQ(standInCancelFragments, 0);
+    EXPECT_EQ(CancelFragments(), 0);
 }
 
 TEST_F(LaserTest, TurningLaserSweepsWithItsOwner) {
@@ -162,7 +162,7 @@ TEST_F(LaserTest, EmitterGoesWhenItsOwnersSlotIsReused) {
     LaserStep();
     EXPECT_FALSE(Emitter().IsActive());
     EXPECT_FALSE(Beam().IsActive());
-    EXPECT_EQ(standInCancelFragments, 0); // the new owner is alive: no break-up
+    EXPECT_EQ(CancelFragments(), 0); // the new owner is alive: no break-up
 }
 
 TEST_F(LaserTest, FullPoolsSpawnNoEmitterOrNoBeam) {

@@ -65,7 +65,8 @@ TEST_F(SceneryTest, CoverOpensAtItsDelayAndPutsItsHatchAboveItself) {
         EXPECT_EQ(cover->update, ScrollWithGround);
         EXPECT_EQ(Hatch()->y, cover->y - 15 + 1); // it has taken its first step with the ground
         WorldStep(30);
-        EXPECT_EQ(CountActive(gameWorld.groundParts) + CountActive(gameWorld.groundEnemies), 1);
+        // The cannon and its lock point.
+        EXPECT_EQ(CountActive(gameWorld.groundParts) + CountActive(gameWorld.groundEnemies), 2);
     }
 }
 

@@ -62,9 +62,7 @@ class ShipPictureTest : public PlaceholderTreeTest {
 protected:
     void SetUp() override {
         PlaceholderTreeTest::SetUp();
-        StartLoopFresh();
-        for (int i = 0; i < 2000 && gameWorld.scene == StartupLoadingScene; i++) ASSERT_TRUE(RunMainLoopFrame());
-        ASSERT_NE(gameWorld.scene, StartupLoadingScene);
+        ASSERT_NO_FATAL_FAILURE(StartLoopLoaded());
         StartPlay(1);
     }
     void TearDown() override {
@@ -88,7 +86,7 @@ TEST_F(ShipPictureTest, FliesFiresAndIsDrawnWhereItIs) {
     EXPECT_GT(CountActive(gameWorld.playerShots), 0);
     const int x = int(ship().x);
     EXPECT_GT(Lit(x - 20, 380, x + 20, 420), 200);
-    EXPECT_EQ(Lit(300, 420, 380, 470), 0); // nothing left behind where it started
+    EXPECT_EQ(Lit(300, 420, 380, 460), 0); // nothing left behind where it started
 }
 
 // Every type in every look is drawn at the ship, and drawing never touches

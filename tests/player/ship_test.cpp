@@ -1,9 +1,10 @@
 // The ship's record, states and movement, one logic step at a time.
 #include <gtest/gtest.h>
 
-#include "player/stand_ins.h"
-#include "player/shots.h"
 #include "core/common_assets.h"
+#include "player/lock_lasers.h"
+#include "player/options.h"
+#include "player/shots.h"
 #include "ship_fixture.h"
 
 namespace {
@@ -176,6 +177,7 @@ TEST_F(ShipTest, LockSightGrowsWhileRoomAndCollapsesWhenFull) {
 
 TEST_F(ShipTest, LettingGoOfLockWithTargetsFiresTheReleaseVolleyInsteadOfShots) {
     CMover target;
+    target.Init(300, 200, 0, 0, nullptr); // alive in the lock area: the lock search keeps it
     Step(lockMask | shotMask);
     EXPECT_EQ(ship().frameFireRoutine, FireLevel0);
     ship().lockList.push_back(&target);

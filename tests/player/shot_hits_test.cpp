@@ -131,11 +131,10 @@ TEST_F(ShotHitTest, SimpleModeFullGaugeTrickleAndSmallStar) {
     SeedRandom(9);
     Shot(0).HitEnemy(&enemy());
     EXPECT_EQ(Score(), 20 + 20 + 20); // shot, trickle, point-blank repeat
-    // The small star's two speeds were drawn.
+    // The small star's two speeds were drawn, then its spin.
     const int32_t next = RandomUpTo(1000000);
     SeedRandom(9);
-    RandomUpTo(1);
-    RandomUpTo(1);
+    for (int i = 0; i < 3; i++) RandomUpTo(1);
     EXPECT_EQ(next, RandomUpTo(1000000));
 }
 
@@ -144,10 +143,12 @@ TEST_F(ShotHitTest, RandomDrawsOfADoubleBreakPointBlankHit) {
     FillShotSparks();
     SeedRandom(3);
     Shot(0).HitEnemy(&enemy());
-    // Two for the point-blank second star, three for the break stars.
+    // Two for the point-blank second star, three for the break stars, and
+    // a spin and a first frame for each of the four stars.
+    EXPECT_EQ(CountActive(gameWorld.shotHitStars), 4);
     const int32_t next = RandomUpTo(1000000);
     SeedRandom(3);
-    for (int i = 0; i < 5; i++) RandomUpTo(1);
+    for (int i = 0; i < 5 + 4 * 2; i++) RandomUpTo(1);
     EXPECT_EQ(next, RandomUpTo(1000000));
 }
 

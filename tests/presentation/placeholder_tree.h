@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/testing.h"
 #include "core/asset_loader.h"
+#include "presentation/loading_screens.h"
 #include "presentation/music.h"
 #include "presentation/placeholder_assets.h"
 
@@ -101,6 +102,12 @@ protected:
         StartMainLoop();
     }
     static const std::string& TreeRoot() { return SharedPlaceholderTree(); }
+    // The loop started fresh and run through the start-up loading scene.
+    static void StartLoopLoaded() {
+        StartLoopFresh();
+        for (int i = 0; i < 2000 && gameWorld.scene == StartupLoadingScene; i++) ASSERT_TRUE(RunMainLoopFrame());
+        ASSERT_NE(gameWorld.scene, StartupLoadingScene);
+    }
 
 private:
     std::string folder_;

@@ -11,6 +11,7 @@
 #include "frontend/front_end_fixture.h"
 #include "frontend/mode_select.h"
 #include "frontend/stage_clear.h"
+#include "player/boss_rewards.h"
 #include "presentation/loading_screens.h"
 #include "stages/stage1_objects.h"
 #include "stages/stage_sections.h"
@@ -39,6 +40,23 @@ protected:
         if (ship.y < targetY - 8) bits |= PAD_DOWN;
         if (ship.y > targetY + 8) bits |= PAD_UP;
         Hold(bits);
+    }
+
+    static void SteerTo(const CMover& target) {
+        const CMyShip& ship = gameWorld.playerShip;
+        InputBits bits = 0;
+        if (ship.x < target.x - 4) bits |= PAD_RIGHT;
+        if (ship.x > target.x + 4) bits |= PAD_LEFT;
+        if (ship.y < target.y - 4) bits |= PAD_DOWN;
+        if (ship.y > target.y + 4) bits |= PAD_UP;
+        Hold(bits);
+    }
+
+    // The boss reward pickup collected by this routine, while it is there.
+    static CMover* Pickup(MoverRoutine collect) {
+        for (CMover& o : gameWorld.stars)
+            if (o.IsActive() && o.onDestroyed == collect) return &o;
+        return nullptr;
     }
 
     // Every section that ran, in order, each once.
@@ -101,21 +119,37 @@ TEST_F(MainRoadTest, FromTheTitleThroughTheStage1BossIntoStage2) {
     EXPECT_EQ(boss->hitMode, HIT_NONE);
     Hold(0);
 
-    // The dying sequence ends in the reward, which starts the clear.
-    CMover* clear = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (clear = Find(gameWorld.screenObjects, StageClearWait)) != nullptr; },
-                         400));
+    // The dying sequence ends in the two pickups: the stage waits for the
+    // ship, which flies into the extra life.
+    CMover* extend = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (extend = Pickup(CollectExtendItem)) != nullptr; }, 400));
     EXPECT_FALSE(boss->IsActive());
+    ASSERT_NE(Pickup(CollectGaugeItem), nullptr);
+    Frames(200);
+    EXPECT_EQ(gameWorld.stageContext.stagePhase, PHASE_BOSS);
+    CMover* clear = nullptr;
+    for (int i = 0; i < 600 && !(clear = Find(gameWorld.screenObjects, StageClearWait)); i++) {
+        SteerTo(*extend);
+        ASSERT_TRUE(Frame());
+    }
+    Hold(0);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(Pickup(CollectExtendItem), nullptr);
+    EXPECT_EQ(Pickup(CollectGaugeItem), nullptr); // the other one went with it
     EXPECT_EQ(gameWorld.stageContext.stagePhase, PHASE_STAGE_CLEAR);
     EXPECT_EQ(playData.progress[PLAY_ORIGINAL], 2);
 
-    // The tally counts to its end on its own and goes into the score.
-    const int64_t before = int64_t{runScore.high} * SCORE_UNIT + runScore.low;
+    // The tally counts to its end on its own and goes into the score: no
+    // miss, the stage's stars and the run's stars.
     ASSERT_TRUE(RunUntil([&] { return clear->update == StageClearTally; }, 400));
+    EXPECT_EQ(CountActive(gameWorld.stars), 0);
+    const int64_t before = int64_t{runScore.high} * SCORE_UNIT + runScore.low;
+    ASSERT_GT(starTotal, 0);
+    const int64_t bonus = 10 * int64_t{SCORE_UNIT} + 10000 * int64_t{BLUE_STAR + RED_STAR} +
+                          10000 * int64_t{starTotal};
     ASSERT_TRUE(RunUntil([&] { return clear->update == StageClearFinish; }, 3000));
-    // NO MISS of stage 1 alone: the stars the kills throw are not in yet.
     EXPECT_EQ(noMissFlag, 1);
-    const int64_t bonus = 10 * int64_t{SCORE_UNIT};
     // The total's low part may end at exactly one unit (9, 100,000,000).
     EXPECT_EQ(int64_t{clear->maxLife} * SCORE_UNIT + clear->life, bonus);
     ASSERT_TRUE(RunUntil([&] { return clear->update == ToBeContinuedWait; }, 400));

@@ -27,8 +27,10 @@ namespace {
 struct StepState {
     int32_t counter;
     InputBits input;
-    double shipX, shipY, gauge;
-    int32_t lockMode, breakState, burstActive, shotLevel;
+    double shipX, shipY, gauge, overflow;
+    int32_t multiplier, hundredths;
+    int32_t lockMode, lockedCount, lasersInFlight, cancelLevel, stars;
+    int32_t breakState, burstActive, shotLevel;
     int32_t scoreLow, scoreHigh, destroyed;
     int32_t bossLife, bossPhase, bossAge, bossCode; // code: the attack its guns read
     double bossX, bossY;
@@ -41,7 +43,10 @@ struct StepState {
 
 std::ostream& operator<<(std::ostream& os, const StepState& s) {
     return os << "counter " << s.counter << " input " << s.input << " ship " << s.shipX << ","
-              << s.shipY << " gauge " << s.gauge << " lock " << s.lockMode << " break "
+              << s.shipY << " gauge " << s.gauge << "/" << s.overflow << " multiplier "
+              << s.multiplier << "." << s.hundredths << " lock " << s.lockMode << " locked "
+              << s.lockedCount << " lasers " << s.lasersInFlight << " cancel " << s.cancelLevel
+              << " stars " << s.stars << " break "
               << s.breakState << " burst " << s.burstActive << " level " << s.shotLevel
               << " score " << s.scoreHigh << ":" << s.scoreLow << " destroyed " << s.destroyed
               << " boss " << s.bossLife << " phase " << s.bossPhase << " age " << s.bossAge
@@ -53,6 +58,14 @@ std::ostream& operator<<(std::ostream& os, const StepState& s) {
 }
 
 std::vector<StepState> trace;
+
+// Gauges set at a step of the stage, the same in recording and playback,
+// so that a short run reaches the break states.
+struct GaugeAt {
+    int32_t step;
+    double gauge;
+};
+std::vector<GaugeAt> gaugeScript;
 
 const CMover* Boss() {
     for (const CEnemy& e : gameWorld.groundEnemies)
@@ -73,12 +86,16 @@ int32_t BossPhase(const CMover* boss) {
 void TraceStep(CMover*) {
     if (replayState == REPLAY_OFF) return;
     if (replayIndex == 1) trace.clear(); // loader steps before the stage do not count
-    const CMyShip& ship = gameWorld.playerShip;
+    CMyShip& ship = gameWorld.playerShip;
     const GameWorld& w = gameWorld;
+    for (const GaugeAt& g : gaugeScript)
+        if (g.step == replayIndex) ship.breakGauge = g.gauge;
+    const int32_t stars = CountActive(w.stars) + CountActive(w.shotHitStars);
     StepState s{gameWorld.stageContext.STAGE_COUNTER, inputBits, ship.x, ship.y,
-                ship.breakGauge, ship.lockMode, ship.breakState, ship.burstActive,
-                ship.shotLevel, runScore.low, runScore.high, enemiesDestroyed,
-                -1, 0, -1, -1, 0, 0, moverSerial,
+                ship.breakGauge, ship.overflowGauge, ship.multiplier, ship.multiplierHundredths,
+                ship.lockMode, ship.lockedCount, ship.lasersInFlight, CancelLevel, stars,
+                ship.breakState, ship.burstActive, ship.shotLevel, runScore.low, runScore.high,
+                enemiesDestroyed, -1, 0, -1, -1, 0, 0, moverSerial,
                 CountActive(w.enemyBullets) + CountActive(w.enemyBulletsLower),
                 CountActive(w.enemyLaserEmitters) + CountActive(w.enemyLaserBeams),
                 CountActive(w.airEnemies) + CountActive(w.groundEnemies),
@@ -151,6 +168,17 @@ void HoldShotThenScriptedKeys(int step) {
     plat::test::SetKey(KEY_Z, true);
 }
 
+// The scoring weapons: locks and volleys under the boss, a break, a double
+// break started in it, and a half-gauge burst after them.
+void HoldScoringKeys(int step) {
+    auto in = [step](int from, int to) { return step >= from && step < to; };
+    plat::test::SetKey(KEY_LEFT, step % 200 < 40);
+    plat::test::SetKey(KEY_RIGHT, step % 200 >= 100 && step % 200 < 140);
+    plat::test::SetKey(KEY_Z, step % 50 < 44);
+    plat::test::SetKey(KEY_X, in(500, 580) || in(760, 840) || in(1500, 1580) || in(2100, 2160));
+    plat::test::SetKey(KEY_C, in(600, 606) || in(1000, 1006) || in(2300, 2306));
+}
+
 constexpr int REPLAY_SLOT = 6;
 
 class ReplayRoundTrip : public StageRun {
@@ -162,6 +190,7 @@ protected:
         runStageScores = StageScoreRecord{};
         SetDefaultButtons();
         trace.clear();
+        gaugeScript.clear();
         StageRun::TearDown();
     }
 
@@ -190,19 +219,22 @@ protected:
     }
     static bool StageRunning() { return currentStage == 1 && Section() != IdleStageController; }
 
-    // A new run in the original mode with ship type 1, recorded for `steps` steps.
+    // A new run in the original mode, recorded for `steps` steps (soft slow
+    // may leave a frame without one).
     void Record(int32_t point, int steps, void (*hands)(int) = HoldScriptedKeys) {
         replayState = REPLAY_OFF;
         replayIndex = 0;
         gameMode = MODE_ORIGINAL;
-        gameWorld.playerShip.Init(1);
+        gameWorld.playerShip.Init(shipType);
         ASSERT_NO_FATAL_FAILURE(BeginRun(point));
         for (int frame = 0; !StageRunning(); frame++) {
             ASSERT_LT(frame, 2000) << "the stage never started";
             ASSERT_TRUE(Frame());
         }
-        for (int step = 0; step < steps; step++) {
-            hands(step);
+        recordFrames = 0;
+        for (; replayIndex < steps; recordFrames++) {
+            ASSERT_LT(recordFrames, 2 * steps);
+            hands(replayIndex);
             ASSERT_TRUE(Frame());
         }
         plat::test::ReleaseAllKeys();
@@ -222,7 +254,7 @@ protected:
         ClearReplaySlots();
         replayState = REPLAY_OFF;
         gameMode = MODE_SIMPLE;
-        gameWorld.playerShip.Init(0);
+        gameWorld.playerShip.Init((shipType + 1) % 3);
         SeedRandom(1);
         shotMask = PAD_BUTTON2;
         lockMask = PAD_BUTTON1;
@@ -238,16 +270,17 @@ protected:
             ASSERT_TRUE(Frame());
         }
         plat::test::ReleaseAllKeys();
-        EXPECT_LE(stageFrames, int(recorded.size()) / perFrame + 1);
+        // Soft slow skips the same steps as in the recording.
+        EXPECT_LE(stageFrames, recordFrames / perFrame + 1);
         EXPECT_EQ(gameMode, MODE_ORIGINAL);
-        EXPECT_EQ(gameWorld.playerShip.shipType, 1);
+        EXPECT_EQ(gameWorld.playerShip.shipType, shipType);
         EXPECT_EQ(replayState, REPLAY_PLAYING);
         for (size_t i = 0; i < recorded.size(); i++)
             ASSERT_EQ(trace[i], recorded[i]) << "step " << i << " at " << perFrame << " per frame";
     }
 
-    void RoundTrip(int32_t point, int steps) {
-        ASSERT_NO_FATAL_FAILURE(Record(point, steps));
+    void RoundTrip(int32_t point, int steps, void (*hands)(int) = HoldScriptedKeys) {
+        ASSERT_NO_FATAL_FAILURE(Record(point, steps, hands));
         recordedRun = trace;
         ASSERT_NO_FATAL_FAILURE(PlayBackAtEverySpeed(point));
     }
@@ -264,6 +297,8 @@ protected:
     }
 
     std::vector<StepState> recordedRun;
+    int32_t shipType = 1;
+    int recordFrames = 0;
 };
 
 TEST_F(ReplayRoundTrip, TakeOffReplaysStepForStep) {
@@ -318,6 +353,24 @@ TEST_F(ReplayRoundTrip, EnemyFireReplaysStepForStep) {
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lasers == 2; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.enemies >= 10; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.parts >= 6; }));
+}
+
+TEST_F(ReplayRoundTrip, ScoringWeaponsReplayStepForStep) {
+    shipType = 0;
+    // Full gauges for the break and, in break mode, the double break; half
+    // a gauge for the burst.
+    gaugeScript = {{590, GAUGE_FULL}, {990, GAUGE_FULL}, {2290, GAUGE_HALF}};
+    ASSERT_NO_FATAL_FAILURE(RoundTrip(1, 2600, HoldScoringKeys));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lockedCount > 0; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lasersInFlight > 0; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.breakState == BREAK_MODE; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.breakState == DOUBLE_BREAK_MODE; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.burstActive == 1; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.cancelLevel > 0; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.stars > 0; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.multiplier > 2; }));
+    // Every laser of the volleys ended: nothing is left counted in flight.
+    EXPECT_EQ(recordedRun.back().lasersInFlight, 0);
 }
 
 } // namespace

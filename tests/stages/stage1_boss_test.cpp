@@ -1,7 +1,11 @@
 // The stage 1 boss body: rise, attack cycle codes by phase, side parts lost,
 // death and the dying sequence, stepped through its own update.
+#include <vector>
+
 #include "core/run_state.h"
 #include "core/world_draw.h"
+#include "enemies/boss_parts.h"
+#include "player/lock_on.h"
 #include "stage_run.h"
 #include "stages/stage1_objects.h"
 
@@ -131,6 +135,50 @@ TEST_F(Stage1BossTest, PartLostWhileDyingLeavesTheBodyAlone) {
     EXPECT_EQ(body->vx, 0);
     Step(STAGE1_BOSS_DYING_STEPS - 10);
     EXPECT_FALSE(body->IsActive());
+}
+
+// Three lock points ride on the body (two guns' of 2 locks, the main gun's of
+// 64), lockable once the body is; a life gauge comes with it.
+TEST_F(Stage1BossTest, LockPointsAndLifeGauge) {
+    std::vector<CMover*> parts;
+    for (CEnemy& e : gameWorld.groundEnemies)
+        if (e.IsActive() && e.images == hitPartImages) parts.push_back(&e);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0]->maxLocks, 2);
+    EXPECT_EQ(parts[1]->maxLocks, 2);
+    EXPECT_EQ(parts[2]->maxLocks, 64);
+    int gauges = 0;
+    for (const CMover& o : gameWorld.screenObjects) gauges += o.IsActive() && o.update == BossHpGaugeUpdate;
+    EXPECT_EQ(gauges, 1);
+
+    CMyShip& ship = gameWorld.playerShip;
+    ship.lockCapacity = 200;
+    auto locksOn = [&](CMover* part) {
+        int n = 0;
+        for (; n < 300; n++) {
+            ship.lockSightRadius = 300;
+            if (!ship.TryLock(part)) break;
+        }
+        return n;
+    };
+    Step(400);
+    for (CMover* p : parts) p->update(p);
+    EXPECT_EQ(locksOn(parts[0]), 0); // the body is still untouchable
+    Step(1);
+    for (CMover* p : parts) p->update(p);
+    EXPECT_EQ(locksOn(parts[0]), 2);
+    // The main gun's point takes locks while they stay below the body's life.
+    EXPECT_EQ(locksOn(parts[2]), 64);
+    body->life = 240 * 10;
+    parts[2]->lockCount = 0;
+    EXPECT_EQ(locksOn(parts[2]), 10);
+
+    // Hits on a point are the body's.
+    const int32_t life = body->life;
+    parts[1]->Damage(300, WEAPON_MAIN, 0);
+    parts[1]->update(parts[1]);
+    EXPECT_EQ(body->life, life - 300);
+    EXPECT_EQ(parts[1]->life, 99999999);
 }
 
 TEST_F(Stage1BossTest, CycleSkipGoesToTheNextBoundary) {

@@ -6,7 +6,7 @@
 #include "core/replay.h"
 #include "platform/audio.h"
 #include "platform/random.h"
-#include "player/stand_ins.h"
+#include "player/options.h"
 #include "stage_run.h"
 #include "stages/stage1_objects.h"
 

@@ -10,6 +10,7 @@
 #include "core/stage_assets.h"
 #include "core/world_update.h"
 #include "frontend/stage_clear.h"
+#include "player/boss_rewards.h"
 #include "stage2_fight.h"
 
 namespace {
@@ -64,6 +65,20 @@ protected:
             if (!Frame()) return -1;
         }
         return boss->age - age;
+    }
+    // The ship flies onto one of the boss's reward pickups.
+    static void TakeAPickup() {
+        CMover* pickup = nullptr;
+        for (CMover& o : gameWorld.stars)
+            if (o.IsActive() && o.update == RewardItemFloat) pickup = &o;
+        ASSERT_NE(pickup, nullptr);
+        // A frame under soft slow may run no step.
+        for (int i = 0; i < 5 && pickup->IsActive(); i++) {
+            gameWorld.playerShip.x = pickup->x;
+            gameWorld.playerShip.y = pickup->y;
+            ASSERT_TRUE(Frame());
+        }
+        EXPECT_FALSE(pickup->IsActive());
     }
     int32_t StepUntilState(MoverRoutine state, int cap) {
         return StepUntil([&] { return boss->update == state; }, cap);
@@ -148,12 +163,13 @@ TEST_F(Stage2Boss, AKillThatAlsoPassesAThresholdStaysAKill) {
     ASSERT_NO_FATAL_FAILURE(SpawnBoss());
     ASSERT_GE(StepUntilState(Stage2BossHover, 1500), 0);
     const int64_t before = Score();
+    const int32_t m = gameWorld.playerShip.multiplier;
     boss->Damage(boss->life + 5, WEAPON_MAIN, 0); // both thresholds and the death at once
+    EXPECT_EQ(Score() - before, 30000 * m);
     for (int i = 0; i < 5; i++) {
         ASSERT_TRUE(Frame());
         EXPECT_EQ(boss->update, Stage2BossWreck);
     }
-    EXPECT_EQ(Score() - before, 30000 * gameWorld.playerShip.multiplier);
 }
 
 TEST_F(Stage2Boss, TheWreckBurnsThenDropsTheReward) {
@@ -173,8 +189,10 @@ TEST_F(Stage2Boss, TheWreckBurnsThenDropsTheReward) {
         ASSERT_LT(++steps, 1000);
     }
     EXPECT_EQ(boss->age, 410);
-    EXPECT_EQ(Stage().stagePhase, PHASE_STAGE_CLEAR); // the reward starts the clear
-    EXPECT_LT(Stage().scrollVY, -0.5);                // sped up backwards while it burned
+    EXPECT_LT(Stage().scrollVY, -0.5); // sped up backwards while it burned
+    EXPECT_NE(Stage().stagePhase, PHASE_STAGE_CLEAR);
+    ASSERT_NO_FATAL_FAILURE(TakeAPickup()); // the reward starts the clear
+    EXPECT_EQ(Stage().stagePhase, PHASE_STAGE_CLEAR);
 }
 
 TEST_F(Stage2Boss, AFullAirPoolLeavesArmsOutAndTheFightStillEnds) {
@@ -217,7 +235,9 @@ TEST_F(Stage2Boss, AFullAirPoolLeavesArmsOutAndTheFightStillEnds) {
     }
     EXPECT_TRUE(boss->IsActive());
     boss->Damage(boss->life, WEAPON_MAIN, 0);
-    ASSERT_GE(StepUntil([] { return Cleared(); }, 1000), 0);
+    ASSERT_GE(StepUntil([] { return !Boss(); }, 1000), 0);
+    ASSERT_NO_FATAL_FAILURE(TakeAPickup());
+    EXPECT_TRUE(Cleared());
 }
 
 TEST_F(Stage2Boss, Stage5RevivalIsOnePhaseWithoutReward) {

@@ -195,9 +195,9 @@ TEST_F(Stage2MidBoss, ABurningCoreCanBeDestroyedAfterTheBody) {
     ASSERT_EQ(core->update, Stage2MidBossCoreWreck);
     EXPECT_EQ(core->hitMode, HIT_NORMAL);
     const int64_t before = int64_t{runScore.high} * SCORE_UNIT + runScore.low;
+    const int32_t m = gameWorld.playerShip.multiplier; // the kill's own award may raise it
     core->Damage(core->life, WEAPON_MAIN, 0);
-    EXPECT_EQ(int64_t{runScore.high} * SCORE_UNIT + runScore.low - before,
-              25000 * gameWorld.playerShip.multiplier);
+    EXPECT_EQ(int64_t{runScore.high} * SCORE_UNIT + runScore.low - before, 25000 * m);
     EXPECT_EQ(core->hitMode, HIT_NONE);
     EXPECT_EQ(core->boxLeft, 70); // doubled
 }

@@ -72,12 +72,14 @@ void TraceStep(CMover*) {
 }
 
 int32_t replayStartPoint = 0;
+bool playing = false; // a playback waits for the stage to start
 
 // The stage starts from inside a world update, as the loader starts it, and
-// the recording (or the playback's seed) with it.
+// the recording (or the playback and its seed) with it.
 void StartStageRecorded(CMover* starter) {
     starter->Init(0, 0, 0, 0, nullptr);
     starter->update = TraceStep;
+    if (playing) replayState = REPLAY_PLAYING;
     ResetRun();
     StartStage(2, replayStartPoint);
     StartReplayRecording();
@@ -98,6 +100,7 @@ protected:
         SetDefaultButtons();
         CancelPendingStageClear();
         trace.clear();
+        playing = false;
         Stage2Fight::TearDown();
     }
 
@@ -116,14 +119,16 @@ protected:
     // The original mode with ship type 0, played to the clear.
     void Record(int32_t point) {
         ResetWorld();
+        softSlow = 0;
         replayState = REPLAY_OFF;
         gameMode = MODE_ORIGINAL;
         gameWorld.playerShip.Init(0);
         ASSERT_NO_FATAL_FAILURE(Begin(point));
         ASSERT_EQ(replayState, REPLAY_RECORDING);
-        for (int step = 0; !Cleared(); step++) {
-            ASSERT_LT(step, 60000) << "no clear";
-            PressHands(Hands(step));
+        recordFrames = 0;
+        for (; !Cleared(); recordFrames++) {
+            ASSERT_LT(recordFrames, 60000) << "no clear";
+            PressHands(Hands(recordFrames));
             ASSERT_TRUE(Frame());
         }
         plat::test::ReleaseAllKeys();
@@ -138,6 +143,7 @@ protected:
     // plays the slot, holding key to fast-forward.
     void PlayBack(int32_t point, int key, int perFrame) {
         ResetWorld();
+        softSlow = 0; // the recording's last load does not carry over
         CancelPendingStageClear();
         ClearReplaySlots();
         replayState = REPLAY_OFF;
@@ -148,7 +154,14 @@ protected:
         lockMask = PAD_BUTTON1;
         ASSERT_TRUE(LoadReplays());
         ASSERT_TRUE(StartReplayPlayback(REPLAY_SLOT));
+        // Played from the step at which it was recorded: the frame that
+        // starts the stage takes no word of it.
+        replayState = REPLAY_OFF;
+        playing = true;
+        trace.clear();
         ASSERT_NO_FATAL_FAILURE(Begin(point));
+        playing = false;
+        ASSERT_EQ(replayState, REPLAY_PLAYING);
         if (key) plat::test::SetKey(key, true);
         int frames = 0;
         while (trace.size() < recorded.size()) {
@@ -157,7 +170,8 @@ protected:
             frames++;
         }
         plat::test::ReleaseAllKeys();
-        EXPECT_LE(frames, int(recorded.size()) / perFrame + 2);
+        // Soft slow skips the same steps as in the recording.
+        EXPECT_LE(frames, recordFrames / perFrame + 2);
         EXPECT_EQ(gameMode, MODE_ORIGINAL);
         EXPECT_EQ(gameWorld.playerShip.shipType, 0);
         for (size_t i = 0; i < recorded.size(); i++)
@@ -177,6 +191,7 @@ protected:
     }
 
     std::vector<StepState> recorded;
+    int recordFrames = 0;
 };
 
 TEST_F(Stage2Replay, FromTheStartThroughBothFights) {

@@ -1,4 +1,0 @@
-#include "presentation/stand_ins.h"
-
-void DrawGameHud() {}
-void DrawLockSight(CMyShip*) {}
