@@ -2,9 +2,11 @@
 // pools full (plain and behaviour bullets mixed), every laser emitter and
 // beam busy, and turrets firing in the unlimited mode. The pools are filled
 // up again between the timed steps. Prints the median and 99th-percentile
-// milliseconds per step.
+// milliseconds per step, wall clock and the thread's CPU time (which leaves
+// out the time other programs hold the core).
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 #include "core/angles.h"
@@ -61,6 +63,18 @@ void FillBullets(Sequence& s) {
     }
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void Report(const char* what, std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("  %s: median %.3f ms, p99 %.3f ms over %zu steps\n", what, ms[ms.size() / 2],
+                ms[ms.size() * 99 / 100], ms.size());
+}
+
 void SetUpLoad(Sequence& s) {
     GameWorld& w = gameWorld;
     ResetWorld();
@@ -101,25 +115,29 @@ int main() {
     Sequence s;
     SetUpLoad(s);
 
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(kSteps);
+    cpu.reserve(kSteps);
     int bullets = 0, emitters = 0, beams = 0;
     for (int step = 0; step < kWarmup + kSteps; step++) {
         FillBullets(s);
         bullets = CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower);
         emitters = CountActive(gameWorld.enemyLaserEmitters);
         beams = CountActive(gameWorld.enemyLaserBeams);
+        const double c0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         UpdateWorld(&gameWorld);
         const auto t1 = std::chrono::steady_clock::now();
-        if (step >= kWarmup) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const double c1 = ThreadCpuMs();
+        if (step < kWarmup) continue;
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        cpu.push_back(c1 - c0);
     }
-    std::sort(ms.begin(), ms.end());
     std::printf("enemy fire step at full load (%d bullets, %d emitters, %d beams, %d turrets):\n",
                 bullets, emitters, beams,
                 CountActive(gameWorld.airParts) + CountActive(gameWorld.groundParts));
-    std::printf("  median %.3f ms, p99 %.3f ms over %d steps\n", ms[ms.size() / 2],
-                ms[ms.size() * 99 / 100], kSteps);
+    Report("wall", ms);
+    Report("cpu", cpu);
     ShutdownKit();
     return 0;
 }
