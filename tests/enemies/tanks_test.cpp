@@ -81,6 +81,7 @@ TEST_F(TankTest, DestroyedBodyPaysExplodesAndLeavesAWreckWithItsPart) {
         body->Damage(body->life, WEAPON_MAIN, 0);
         EXPECT_FALSE(body->IsActive()) << k.name;
         EXPECT_EQ(ScoreGained(), k.score) << k.name;
+        EXPECT_GT(CountActive(gameWorld.explosions), 0) << k.name;
         const CMover& mark = gameWorld.scenery[0];
         ASSERT_TRUE(mark.IsActive()) << k.name;
         EXPECT_EQ(mark.x, x) << k.name;
