@@ -1,12 +1,13 @@
 // Every kind of enemy fire, small enemy, tank, turret and scenery spawned on
-// the placeholder tree with its image set resident: every table it draws is
-// loaded, and its draws run through the real world drawing.
+// the placeholder tree with its stage's image set resident: every table it
+// draws is loaded, and its draws run through the real world drawing.
 #include <functional>
 #include <string>
 #include <vector>
 #include "core/angles.h"
 #include "core/asset_loader.h"
 #include "core/common_assets.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "core/world_update.h"
@@ -69,6 +70,35 @@ const std::vector<Spawned>& Kinds() {
              AttachTankSubCannon(owner, 20, 0);
              AttachTankMainCannon(owner, 0, -20);
          }},
+        {"stage 1", ASSET_SET_STAGE1,
+         [] {
+             SpawnCannonCover(300, 40);
+             SpawnCannonHatch(350, 100, 0);
+             SpawnMapCannon01(400, 120);
+             SpawnMapObject(250, 100, pirror, 0, 4, 2, 4, 0);
+             CMover* owner = SpawnZakoFly01(300, 100, 0, 3);
+             AttachMiddleEnemy02Cannon(owner);
+         }},
+        {"stage 2", ASSET_SET_STAGE2,
+         [] {
+             SpawnMapObjectTank(300, 100);
+             CMover* owner = SpawnTank02(350, 150, 1.5, 0, DoNothing, 3, nullptr);
+             AttachShipCannon(owner);
+             AttachMapCannonGun(owner, 1);
+             AttachMiddleEnemy03Cannon(owner, 10, 0, 1);
+             AttachCarBreakMark(350, 160, breakMark_train02, 0, 1, 1, 3, owner);
+         }},
+        {"stage 3", ASSET_SET_STAGE3,
+         [] {
+             SpawnSpiderTank01(300, 100, 3, 0.5, DoNothing, 0, 3, nullptr);
+             SpawnSpiderTank01(350, 100, 3, 0.5, DoNothing, 1, 3, nullptr);
+             SpawnSpiderTank02(400, 100, 3, 0.5, DoNothing, 3, nullptr);
+             CMover* owner = SpawnZakoFly01(300, 100, 0, 3);
+             AttachMiddleEnemy04Cannon(owner, -20, 0, 1);
+         }},
+        {"stage 4", ASSET_SET_STAGE4, [] { SpawnZako05(300, 60, 2); }},
+        {"stage 5", ASSET_SET_STAGE5,
+         [] { SpawnZakoTank03(300, 100, 1.5, 0.5, DoNothing, 3, nullptr); }},
     };
     return kinds;
 }
@@ -91,7 +121,17 @@ protected:
         ResetWorld();
         PlaceholderTreeTest::TearDown();
     }
+    // Sets load as the stage loader loads them: the resident one released first.
+    static inline int resident = 0; // the stage set loaded last
+    static void ReleaseStageSet() {
+        int (*const release[])() = {FreeStage1Images, FreeStage2Images, FreeStage3Images,
+                                    FreeStage4Images, FreeStage5Images};
+        if (resident != 0) release[resident - 1]();
+        resident = 0;
+    }
     static void LoadSet(int set) {
+        ReleaseStageSet();
+        if (set != ASSET_SET_COMMON) resident = set;
         LoadStep = 0;
         for (int step = 0; step < 2000; step++) {
             const int done = LoadAssetStep(set);
@@ -134,6 +174,7 @@ TEST_F(EnemyImagesTest, EveryKindDrawsFromLoadedTables) {
             << k.what;
     }
     gameMode = MODE_ORIGINAL;
+    ReleaseStageSet();
 }
 
 } // namespace
