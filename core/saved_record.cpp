@@ -29,20 +29,18 @@ SavedRecordFile::ReadResult SavedRecordFile::Read(void* out) {
     held_.clear();
     aside_ = Aside::NONE;
     readError_ = 0;
-    std::vector<uint8_t> bytes;
     int error = 0;
-    switch (ReadSaveFile(path_, size_, &bytes, &error)) {
+    switch (ReadSaveFile(path_, out, size_, &error)) {
     case SavedFileRead::MISSING:
         return ReadResult::MISSING;
     case SavedFileRead::UNREADABLE:
         readError_ = error != 0 ? error : EIO;
         return ReadResult::UNREADABLE;
     case SavedFileRead::READ:
-        if (bytes.size() != size_) break;
-        std::memcpy(out, bytes.data(), size_);
         return ReadResult::READ;
     case SavedFileRead::NOT_A_FILE:
     case SavedFileRead::TOO_LONG:
+    case SavedFileRead::SHORT:
         break;
     }
     aside_ = Aside::REJECTED;

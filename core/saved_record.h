@@ -24,8 +24,9 @@ public:
 
     constexpr SavedRecordFile(const char* path, size_t size) : path_(path), size_(size) {}
 
-    // Fills out (size bytes) only on READ. Forgets what the file was known to
-    // hold and any earlier verdict on it.
+    // Fills out (size bytes) on READ; a file that changed while it was read
+    // may leave part of itself there (the result is then not READ). Forgets
+    // what the file was known to hold and any earlier verdict on it.
     ReadResult Read(void* out);
     // What was read is not usable: keep the file aside before the next write.
     void Reject() { aside_ = Aside::REJECTED; }

@@ -49,18 +49,21 @@ std::string ResolvePath(const char* path);
 
 // What reading a saved file found.
 enum class SavedFileRead {
-    READ,       // a regular file of at most the limit: its bytes
+    READ,       // a regular file of the record's size: its bytes
     MISSING,    // nothing under the name
     NOT_A_FILE, // a folder, pipe, device or link loop in its place
-    TOO_LONG,   // more bytes than the limit
+    TOO_LONG,   // more bytes than the record
+    SHORT,      // fewer bytes than the record
     UNREADABLE, // there, but it could not be opened or read (see error)
 };
-// Reads a saved file of at most `limit` bytes into out. Only a regular file
-// is read (links followed), opened without waiting on a pipe or device, its
-// size checked before reading and never more than limit + 1 bytes read.
-// out is filled on READ only; error gets errno on UNREADABLE, else 0.
-SavedFileRead ReadSaveFile(const char* path, size_t limit, std::vector<uint8_t>* out,
-                           int* error = nullptr);
+// Reads a saved record of `size` bytes straight into out (the replay file is
+// 34 MB: no buffer of its own). Only a regular file is read (links
+// followed), opened without waiting on a pipe or device, its size checked
+// before reading and never more than size + 1 bytes read. A file of another
+// size leaves out untouched; one that changed while it was read may leave
+// part of it there (the result is then not READ). error gets errno on
+// UNREADABLE, else 0.
+SavedFileRead ReadSaveFile(const char* path, void* out, size_t size, int* error = nullptr);
 // Something stands under the name (a broken link too), or cannot be ruled out.
 bool SavedFileExists(const char* path);
 int CreateFolder(const char* name);       // an existing folder is no error

@@ -86,11 +86,25 @@ bool KeepUnder(const std::string& from, const std::string& to, bool* moved) {
     return true;
 }
 
+// Up to size bytes, fewer only at the end of the file: the count, or -1
+// with errno.
+ssize_t ReadFully(int fd, uint8_t* out, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = read(fd, out + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    return ssize_t(got);
+}
+
 std::string AsideSuffix(int n) { return n == 1 ? ".bad" : ".bad." + std::to_string(n); }
 
 } // namespace
 
-SavedFileRead ReadSaveFile(const char* path, size_t limit, std::vector<uint8_t>* out, int* error) {
+SavedFileRead ReadSaveFile(const char* path, void* out, size_t size, int* error) {
     int ignored = 0;
     int& err = error ? *error : ignored;
     err = 0;
@@ -101,36 +115,31 @@ SavedFileRead ReadSaveFile(const char* path, size_t limit, std::vector<uint8_t>*
     const std::string host = ResolvePath(path);
     struct stat st;
     if (stat(host.c_str(), &st) != 0) return Unusable(errno, &err);
-    if (SavedFileRead kind = CheckKind(st, limit); kind != SavedFileRead::READ) return kind;
+    if (SavedFileRead kind = CheckKind(st, size); kind != SavedFileRead::READ) return kind;
     // Non-blocking, in case a pipe took the file's place since the check.
     const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return Unusable(errno, &err);
-    SavedFileRead result = fstat(fd, &st) == 0 ? CheckKind(st, limit) : Unusable(errno, &err);
-    std::vector<uint8_t> bytes;
+    SavedFileRead result = fstat(fd, &st) == 0 ? CheckKind(st, size) : Unusable(errno, &err);
+    if (result == SavedFileRead::READ && uint64_t(st.st_size) != size) result = SavedFileRead::SHORT;
     if (result == SavedFileRead::READ && Injected(host, plat::test::SavedFileFault::READ)) {
         err = EIO;
         result = SavedFileRead::UNREADABLE;
     }
     if (result == SavedFileRead::READ) {
-        // One byte more than allowed tells a file that grew since the check.
-        bytes.resize(limit + 1);
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                err = errno;
-                result = SavedFileRead::UNREADABLE;
-                break;
-            }
-            if (n == 0) break;
-            got += size_t(n);
+        const ssize_t got = ReadFully(fd, static_cast<uint8_t*>(out), size);
+        // One byte more tells a file that grew since the check.
+        uint8_t extra = 0;
+        const ssize_t more = got == ssize_t(size) ? ReadFully(fd, &extra, 1) : 0;
+        if (got < 0 || more < 0) {
+            err = errno;
+            result = SavedFileRead::UNREADABLE;
+        } else if (more > 0) {
+            result = SavedFileRead::TOO_LONG;
+        } else if (got != ssize_t(size)) {
+            result = SavedFileRead::SHORT;
         }
-        if (result == SavedFileRead::READ && got > limit) result = SavedFileRead::TOO_LONG;
-        bytes.resize(got);
     }
     close(fd);
-    if (result == SavedFileRead::READ) *out = std::move(bytes);
     return result;
 }
 

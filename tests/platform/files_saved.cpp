@@ -35,16 +35,16 @@ TEST_F(SavedFiles, FoldersAndRoundTripWithWindowsPaths) {
     const std::string record(184, '\x5A');
     ASSERT_TRUE(WriteSaveFile("data\\config.dat", record.data(), record.size()));
     EXPECT_EQ(ReadFile("data/config.dat"), record);
-    std::vector<uint8_t> back;
-    ASSERT_EQ(ReadSaveFile("DATA\\CONFIG.DAT", 184, &back), SavedFileRead::READ);
-    EXPECT_EQ(std::string(back.begin(), back.end()), record);
+    std::string back(184, '\0');
+    ASSERT_EQ(ReadSaveFile("DATA\\CONFIG.DAT", back.data(), back.size()), SavedFileRead::READ);
+    EXPECT_EQ(back, record);
     EXPECT_FALSE(Exists("data/config.dat.tmp"));
     EXPECT_TRUE(SavedFileExists("Data\\Config.dat"));
     EXPECT_FALSE(SavedFileExists("data\\missing.dat"));
 }
 
 // Whatever stands under a saved file's name is answered at once, and only a
-// regular file of at most the limit is read.
+// regular file of the record's size is read, straight into the record.
 TEST_F(SavedFiles, ReadsTakeOnlyRegularFilesOfBoundedSize) {
     std::filesystem::create_directories(Path("data/folder.dat"));
     ASSERT_EQ(mkfifo(Path("data/pipe.dat").c_str(), 0644), 0);
@@ -62,38 +62,38 @@ TEST_F(SavedFiles, ReadsTakeOnlyRegularFilesOfBoundedSize) {
     struct Case {
         const char* path;
         SavedFileRead expected;
-        size_t bytes;
     } cases[] = {
-        {"data\\exact.dat", SavedFileRead::READ, 60},
-        {"data\\short.dat", SavedFileRead::READ, 59},
-        {"data\\link.dat", SavedFileRead::READ, 60},
-        {"data\\long.dat", SavedFileRead::TOO_LONG, 0},
-        {"data\\huge.dat", SavedFileRead::TOO_LONG, 0},
-        {"data\\folder.dat", SavedFileRead::NOT_A_FILE, 0},
-        {"data\\pipe.dat", SavedFileRead::NOT_A_FILE, 0},
-        {"data\\device.dat", SavedFileRead::NOT_A_FILE, 0},
-        {"data\\loop.dat", SavedFileRead::NOT_A_FILE, 0},
-        {"data\\dangling.dat", SavedFileRead::MISSING, 0},
-        {"data\\missing.dat", SavedFileRead::MISSING, 0},
-        {"notfolder\\config.dat", SavedFileRead::MISSING, 0},
+        {"data\\exact.dat", SavedFileRead::READ},
+        {"data\\link.dat", SavedFileRead::READ},
+        {"data\\short.dat", SavedFileRead::SHORT},
+        {"data\\long.dat", SavedFileRead::TOO_LONG},
+        {"data\\huge.dat", SavedFileRead::TOO_LONG},
+        {"data\\folder.dat", SavedFileRead::NOT_A_FILE},
+        {"data\\pipe.dat", SavedFileRead::NOT_A_FILE},
+        {"data\\device.dat", SavedFileRead::NOT_A_FILE},
+        {"data\\loop.dat", SavedFileRead::NOT_A_FILE},
+        {"data\\dangling.dat", SavedFileRead::MISSING},
+        {"data\\missing.dat", SavedFileRead::MISSING},
+        {"notfolder\\config.dat", SavedFileRead::MISSING},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> out = {7};
+        std::string out(60, '?');
         int error = -1;
-        EXPECT_EQ(ReadSaveFile(c.path, 60, &out, &error), c.expected) << c.path;
+        EXPECT_EQ(ReadSaveFile(c.path, out.data(), out.size(), &error), c.expected) << c.path;
         EXPECT_EQ(error, 0) << c.path;
-        EXPECT_EQ(out.size(), c.expected == SavedFileRead::READ ? c.bytes : 1u) << c.path;
+        EXPECT_EQ(out, std::string(60, c.expected == SavedFileRead::READ ? 'e' : '?')) << c.path;
     }
 
     plat::test::FailSavedFile("exact.dat", plat::test::SavedFileFault::READ);
-    std::vector<uint8_t> out;
+    std::string out(60, '?');
     int error = 0;
-    EXPECT_EQ(ReadSaveFile("data\\exact.dat", 60, &out, &error), SavedFileRead::UNREADABLE);
+    EXPECT_EQ(ReadSaveFile("data\\exact.dat", out.data(), out.size(), &error), SavedFileRead::UNREADABLE);
     EXPECT_EQ(error, EIO);
-    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(out, std::string(60, '?'));
     if (geteuid() != 0) { // permissions do not stop root
-        std::filesystem::permissions(Path("data/short.dat"), std::filesystem::perms::none);
-        EXPECT_EQ(ReadSaveFile("data\\short.dat", 60, &out, &error), SavedFileRead::UNREADABLE);
+        WriteFile("data/locked.dat", std::string(60, 'k'));
+        std::filesystem::permissions(Path("data/locked.dat"), std::filesystem::perms::none);
+        EXPECT_EQ(ReadSaveFile("data\\locked.dat", out.data(), out.size(), &error), SavedFileRead::UNREADABLE);
         EXPECT_EQ(error, EACCES);
     }
 }
