@@ -56,6 +56,8 @@ struct GameHooks {
     StageController stageStartControllers[5] = {};
     StageController fallbackStageController = nullptr;
     StageController idleStageController = nullptr;
+    // The section after the stage-5 boss; the stage's bits fly off under it.
+    StageController finalBossEntryController = nullptr;
 
     // Front end: the title, menus and screens the loop, the ship and the stages open.
     StageController titleStageController = nullptr;

@@ -20,6 +20,7 @@
 #include "presentation/loading_screens.h"
 #include "presentation/particles.h"
 #include "presentation/score_display.h"
+#include "stages/stage5_objects.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
 
@@ -64,6 +65,7 @@ void InstallGameHooks() {
     h.stageStartControllers[4] = Stage5StartController;
     h.fallbackStageController = FallbackStageController;
     h.idleStageController = IdleStageController;
+    h.finalBossEntryController = FinalBossEntryController;
 
     h.titleStageController = TitleStageController;
     h.buildShopTable = BuildShopTable;

@@ -32,14 +32,6 @@ GameWorld& world = gameWorld;
 
 CMover& Layer(int slot) { return world.backgroundLayers[slot]; }
 
-// A small flyer from the top at an x drawn from (a, b).
-void Flyer(int32_t a, int32_t b) {
-    const int32_t vy = RandomRange(5, 12);
-    const double vx = RandomRange(-15, 15) / 10.0;
-    const int32_t x = RandomRange(a, b);
-    SpawnZakoFly03(x, -40, vx, vy);
-}
-
 // A middleEnemy06 from the top; alternative takes the second column.
 struct SixEntry {
     double x, vx, altX, altVx;
@@ -87,7 +79,7 @@ void JumpToBoss(StageContext* stage) {
 void MiddleEnemy04Alternation(StageContext* stage) {
     if (!(1540 < stage->scrollY && stage->scrollY < 2250) || IsLargeOrBossEnemyAlive()) return;
     stage->sectionCounter += 1;
-    if (stage->STAGE_COUNTER % 5 == 0) Flyer(220, 500);
+    if (stage->STAGE_COUNTER % 5 == 0) SpawnZakoFly03FromTop(220, 500);
     if (stage->sectionCounter != 20) return;
     if (stage->stagePhase == 0) {
         SpawnMiddleEnemy04(650, 150 + RandomRange(-30, 30), -10, -1);
@@ -124,7 +116,8 @@ void SideWaves(StageContext* stage) {
         if (1140 < sx && sx < 1340) MiddleEnemy06({390, V, 330, -V}, alt, 0);
     }
     if (ScrollCrossed(sx, stage->scrollVX, 1500)) SpawnMiddleEnemy05(210, -200, 4, 10);
-    if (1521 < sx && sx < 1945 && !IsLargeOrBossEnemyAlive() && f % 3 == 0) Flyer(210, 510);
+    if (1521 < sx && sx < 1945 && !IsLargeOrBossEnemyAlive() && f % 3 == 0)
+        SpawnZakoFly03FromTop(210, 510);
 }
 
 } // namespace
@@ -143,9 +136,9 @@ void Stage3StartController(StageContext* stage) {
         if (f == 300) stage->scrollVY = 0.7;
     }
     const double y = stage->scrollY;
-    if (101 <= f && f <= 199 && f % 3 == 0) Flyer(200, 440);
-    if (950 < y && y < 1050 && f % 4 == 0) Flyer(220, 460);
-    if (1240 < y && y < 1340 && f % 4 == 0) Flyer(260, 520);
+    if (101 <= f && f <= 199 && f % 3 == 0) SpawnZakoFly03FromTop(200, 440);
+    if (950 < y && y < 1050 && f % 4 == 0) SpawnZakoFly03FromTop(220, 460);
+    if (1240 < y && y < 1340 && f % 4 == 0) SpawnZakoFly03FromTop(260, 520);
     if (f == 1400) AttachMapPiece(&Layer(UPPER_FLOOR), 127, 2236, stage03_3D_screen01, 6, 6);
     // The first row spawns run before the alternation, the rest after it.
     MiddleEnemy04Alternation(stage);

@@ -1,7 +1,9 @@
 #include "stages/stage_sections.h"
 
 #include "core/run_state.h"
+#include "enemies/small_enemies.h"
 #include "enemies/stand_ins.h"
+#include "core/field.h"
 #include "presentation/shadows_marks.h"
 
 namespace {
@@ -56,3 +58,10 @@ void RetryDueBossSpawn(StageContext* stage) {
 
 void ClearDueBossSpawn() { dueBossSpawn = nullptr; }
 bool IsBossSpawnDue() { return dueBossSpawn != nullptr; }
+
+void SpawnZakoFly03FromTop(int32_t a, int32_t b) {
+    const int32_t vy = RandomRange(5, 12);
+    const double vx = RandomRange(-15, 15) / 10.0;
+    const int32_t x = RandomRange(a, b);
+    SpawnZakoFly03(x, -40, vx, vy);
+}

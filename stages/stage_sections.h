@@ -47,6 +47,9 @@ void RetryDueBossSpawn(StageContext* stage);
 void ClearDueBossSpawn(); // each stage's first step
 bool IsBossSpawnDue();
 
+// A zakoFly03 dropping in from the top; draws vy, vx, then x from (a, b).
+void SpawnZakoFly03FromTop(int32_t a, int32_t b);
+
 template <class T, size_t N>
 bool HasFreeSlot(const T (&pool)[N]) {
     return CountActive(pool) < static_cast<int32_t>(N);

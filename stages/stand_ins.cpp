@@ -1,7 +1,16 @@
 #include "stages/stand_ins.h"
 
+#include "core/hooks.h"
+#include "stages/stage_sections.h"
+
 void Stage4StartController(StageContext*) {}
-void Stage5StartController(StageContext*) {}
+void WeatherStreakAmbience(StageContext*) {}
+
+void FinalBossEntryController(StageContext* stage) { RetryDueBossSpawn(stage); }
+void SpawnFinalBossRollingForm(double, double) { gameHooks.startStageClear(); }
+
+void SpawnStage5MidBoss(double, double, double, double) {}
+void SpawnStage5Boss(double, double) {}
 
 void SpawnStage1BossSubCannon(CMover*, int32_t, int32_t) {}
 void SpawnStage1BossMainCannon(CMover*) {}

@@ -6,9 +6,19 @@
 #include "core/mover.h"
 #include "core/world.h"
 
-// First sections of stages 4 and 5.
+// First section of stage 4 and its weather, which stage 5 plays too.
 void Stage4StartController(StageContext* stage);
-void Stage5StartController(StageContext* stage);
+void WeatherStreakAmbience(StageContext* stage);
+
+// The section after the stage-5 boss: it only keeps a boss spawn that is
+// still due trying. The final boss's rolling form: the stage clear starts
+// at once, so a run on route 1 or 2 still ends.
+void FinalBossEntryController(StageContext* stage);
+void SpawnFinalBossRollingForm(double x, double y);
+
+// Stage 5's mid-boss and boss.
+void SpawnStage5MidBoss(double x, double y, double vx, double vy);
+void SpawnStage5Boss(double x, double y);
 
 // Guns and parts of the stage 1 boss, the mid-boss and boss of stage 3,
 // and the stage 3 walker path.
