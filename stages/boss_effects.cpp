@@ -37,7 +37,7 @@ void PlayBlastSounds(int32_t first, int32_t last) {
     for (int32_t i = first; i <= last; i++) PlaySe(enemyBlastSounds[i]);
 }
 
-void FlingExplosions(const CMover* o, int32_t count, int32_t speed) {
+void FlingExplosions(const CMover* o, int32_t count, int32_t speed, int32_t layer) {
     for (int32_t i = 0; i < count; i++) {
         const int32_t period = RandomRange(1, 4);
         const double scale = RandomRange(10, 1) / 10.0;
@@ -45,6 +45,6 @@ void FlingExplosions(const CMover* o, int32_t count, int32_t speed) {
         const int32_t vx = RandomRange(speed, -speed);
         const int32_t dy = RandomRange(20, -20);
         const int32_t dx = RandomRange(20, -20);
-        SpawnExplosion(o->x + dx, o->y + dy, vx, vy, scale, period, 18, blast01);
+        SpawnExplosion(o->x + dx, o->y + dy, vx, vy, scale, period, layer, blast01);
     }
 }

@@ -40,4 +40,4 @@ void RingFlash(const CMover* o, int32_t layer, double ring1, double ring2,
 void PlayBlastSounds(int32_t first, int32_t last);
 // Explosions flung from the object: each draws its period, scale, vy, vx,
 // dy and dx in that order (speeds within +-speed, offsets within +-20).
-void FlingExplosions(const CMover* o, int32_t count, int32_t speed);
+void FlingExplosions(const CMover* o, int32_t count, int32_t speed, int32_t layer = 18);

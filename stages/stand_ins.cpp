@@ -9,8 +9,6 @@ void WeatherStreakAmbience(StageContext*) {}
 void FinalBossEntryController(StageContext* stage) { RetryDueBossSpawn(stage); }
 void SpawnFinalBossRollingForm(double, double) { gameHooks.startStageClear(); }
 
-void SpawnStage5MidBoss(double, double, double, double) {}
-void SpawnStage5Boss(double, double) {}
 
 void SpawnStage1BossSubCannon(CMover*, int32_t, int32_t) {}
 void SpawnStage1BossMainCannon(CMover*) {}
@@ -26,7 +24,3 @@ void Stage3BossPhase3Start(CMover*) {}
 void Stage4MidBossPhaseChange(CMover*) {}
 void Stage4BossPhase2Start(CMover*) {}
 void Stage4BossPhase3Start(CMover*) {}
-void Stage5MidBossPhaseChange(CMover*) {}
-void Stage5BossPhase2Start(CMover*) {}
-void Stage5BossPhase3Start(CMover*) {}
-void Stage5BossPhase4Start(CMover*) {}

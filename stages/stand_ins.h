@@ -16,10 +16,6 @@ void WeatherStreakAmbience(StageContext* stage);
 void FinalBossEntryController(StageContext* stage);
 void SpawnFinalBossRollingForm(double x, double y);
 
-// Stage 5's mid-boss and boss.
-void SpawnStage5MidBoss(double x, double y, double vx, double vy);
-void SpawnStage5Boss(double x, double y);
-
 // Guns and parts of the stage 1 boss, the mid-boss and boss of stage 3,
 // and the stage 3 walker path.
 void SpawnStage1BossSubCannon(CMover* body, int32_t dx, int32_t dy);
@@ -30,7 +26,7 @@ void SpawnStage3MidBoss(double x, double y);
 void SpawnStage3Boss(double x, double y);
 void Stage3PathSideDrift(CMover* walker);
 
-// Phase starts of the bosses of stages 3 to 5, installed by their damage
+// Phase starts of the bosses of stages 3 and 4, installed by their damage
 // markers; they do nothing yet.
 void Stage3MidBossPhaseChange(CMover* body);
 void Stage3BossPhase2Start(CMover* body);
@@ -38,7 +34,3 @@ void Stage3BossPhase3Start(CMover* body);
 void Stage4MidBossPhaseChange(CMover* body);
 void Stage4BossPhase2Start(CMover* body);
 void Stage4BossPhase3Start(CMover* body);
-void Stage5MidBossPhaseChange(CMover* body);
-void Stage5BossPhase2Start(CMover* body);
-void Stage5BossPhase3Start(CMover* body);
-void Stage5BossPhase4Start(CMover* body);

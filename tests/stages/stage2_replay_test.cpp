@@ -1,197 +1,20 @@
-// Stage 2 recorded through the real frame loop with the scripted ship,
-// saved to the replay file, loaded and played back at 1, 4 and 32 steps per
-// frame: every step of both fights to the clear must come out the same,
-// from the stage's start and from its boss. The recording starts the way
-// stage 1's first step starts it (fixed seed, fresh run state).
-#include <algorithm>
-#include <ostream>
-#include <vector>
-
-#include "core/input.h"
-#include "core/replay.h"
-#include "core/score.h"
-#include "frontend/stage_clear.h"
-#include "platform/random.h"
-#include "stage2_fight.h"
+// Stage 2 recorded, saved and played back: every step of both fights to the
+// clear comes out the same, from the stage's start and from its boss.
+#include "stage_replay.h"
 
 namespace {
 
-// What one logic step left behind.
-struct StepState {
-    int32_t counter;
-    InputBits input;
-    double shipX, shipY;
-    int32_t scoreLow, scoreHigh, destroyed;
-    int32_t body;                         // 1 the mid-boss, 2 the boss, 0 none
-    int32_t bodyLife, bodyAge, bodyTimer;
-    double bodyX, bodyY, scrollY;
-    int32_t airEnemies, bullets, serial;
-    int32_t nextDraw; // a draw from the generator stands for its state
-    bool operator==(const StepState&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const StepState& s) {
-    return os << "counter " << s.counter << " input " << s.input << " ship " << s.shipX << ","
-              << s.shipY << " score " << s.scoreHigh << ":" << s.scoreLow << " destroyed "
-              << s.destroyed << " body " << s.body << " life " << s.bodyLife << " age " << s.bodyAge << " timer "
-              << s.bodyTimer << " at " << s.bodyX << "," << s.bodyY << " scroll " << s.scrollY
-              << " air " << s.airEnemies << " bullets " << s.bullets << " serial " << s.serial
-              << " draw " << s.nextDraw;
+int32_t Stage2Body(const CMover* b) {
+    return b->onDestroyed == Stage2MidBossDeath ? 1 : b->onDestroyed == Stage2BossDeath ? 2 : 0;
 }
 
-std::vector<StepState> trace;
-
-const CMover* Body() {
-    for (const CEnemy& e : gameWorld.bosses)
-        if (e.IsActive() && (e.onDestroyed == Stage2MidBossDeath || e.onDestroyed == Stage2BossDeath))
-            return &e;
-    return nullptr;
-}
-
-// Runs in every logic step of the stage, behind the enemies; it also keeps
-// the ship from dying, the same in every viewing.
-void TraceStep(CMover*) {
-    if (replayState == REPLAY_OFF) return;
-    gameWorld.playerShip.hitRoutine = IgnoreShipHit;
-    const CMyShip& ship = gameWorld.playerShip;
-    const StageContext& stage = gameWorld.stageContext;
-    StepState s{stage.STAGE_COUNTER, inputBits, ship.x, ship.y, runScore.low, runScore.high,
-                enemiesDestroyed, 0, -1, -1, -1, 0, 0, stage.scrollY,
-                CountActive(gameWorld.airEnemies),
-                CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower),
-                moverSerial, RandomUpTo(1 << 30)};
-    if (const CMover* b = Body()) {
-        s.body = b->onDestroyed == Stage2MidBossDeath ? 1 : 2;
-        s.bodyLife = b->life;
-        s.bodyAge = b->age;
-        s.bodyTimer = b->timer;
-        s.bodyX = b->x;
-        s.bodyY = b->y;
-    }
-    trace.push_back(s);
-}
-
-int32_t replayStartPoint = 0;
-bool playing = false; // a playback waits for the stage to start
-
-// The stage starts from inside a world update, as the loader starts it, and
-// the recording (or the playback and its seed) with it.
-void StartStageRecorded(CMover* starter) {
-    starter->Init(0, 0, 0, 0, nullptr);
-    starter->update = TraceStep;
-    if (playing) replayState = REPLAY_PLAYING;
-    ResetRun();
-    StartStage(2, replayStartPoint);
-    StartReplayRecording();
-    gameWorld.playerShip.PowerUp();
-    gameWorld.playerShip.PowerUp();
-    trace.clear();
-}
-
-constexpr int REPLAY_SLOT = 4;
-
-class Stage2Replay : public Stage2Fight {
+class Stage2Replay : public StageReplay {
 protected:
-    void TearDown() override {
-        ClearReplaySlots();
-        replayIndex = 0;
-        replayState = REPLAY_OFF;
-        runStageScores = StageScoreRecord{};
-        SetDefaultButtons();
-        CancelPendingStageClear();
-        trace.clear();
-        playing = false;
-        Stage2Fight::TearDown();
+    void SetUp() override {
+        StageReplay::SetUp();
+        replayStage = 2;
+        replayBodyKind = Stage2Body;
     }
-
-    static void Begin(int32_t point) {
-        replayStartPoint = point;
-        CMover* starter = AllocObject(gameWorld.screenObjects);
-        ASSERT_NE(starter, nullptr);
-        starter->Init(0, 0, 0, 0, nullptr);
-        starter->update = StartStageRecorded;
-        gameWorld.scene = GameplayFrame;
-        gameWorld.stageController = IdleStageController;
-        ASSERT_TRUE(Frame());
-        ASSERT_EQ(currentStage, 2);
-    }
-
-    // The original mode with ship type 0, played to the clear.
-    void Record(int32_t point) {
-        ResetWorld();
-        softSlow = 0;
-        replayState = REPLAY_OFF;
-        gameMode = MODE_ORIGINAL;
-        gameWorld.playerShip.Init(0);
-        ASSERT_NO_FATAL_FAILURE(Begin(point));
-        ASSERT_EQ(replayState, REPLAY_RECORDING);
-        recordFrames = 0;
-        for (; !Cleared(); recordFrames++) {
-            ASSERT_LT(recordFrames, 60000) << "no clear";
-            PressHands(Hands(recordFrames));
-            ASSERT_TRUE(Frame());
-        }
-        plat::test::ReleaseAllKeys();
-        ASSERT_EQ(trace.size(), size_t(replayIndex));
-        runStageScores.mode = gameMode;
-        runScore.shipType = gameWorld.playerShip.shipType;
-        ASSERT_TRUE(SaveReplay(REPLAY_SLOT));
-        recorded = trace;
-    }
-
-    // A viewer with another mode, ship, seed and bindings loads the file and
-    // plays the slot, holding key to fast-forward.
-    void PlayBack(int32_t point, int key, int perFrame) {
-        ResetWorld();
-        softSlow = 0; // the recording's last load does not carry over
-        CancelPendingStageClear();
-        ClearReplaySlots();
-        replayState = REPLAY_OFF;
-        gameMode = MODE_SIMPLE;
-        gameWorld.playerShip.Init(2);
-        SeedRandom(1);
-        shotMask = PAD_BUTTON2;
-        lockMask = PAD_BUTTON1;
-        ASSERT_TRUE(LoadReplays());
-        ASSERT_TRUE(StartReplayPlayback(REPLAY_SLOT));
-        // Played from the step at which it was recorded: the frame that
-        // starts the stage takes no word of it.
-        replayState = REPLAY_OFF;
-        playing = true;
-        trace.clear();
-        ASSERT_NO_FATAL_FAILURE(Begin(point));
-        playing = false;
-        ASSERT_EQ(replayState, REPLAY_PLAYING);
-        if (key) plat::test::SetKey(key, true);
-        int frames = 0;
-        while (trace.size() < recorded.size()) {
-            ASSERT_LT(frames, 70000) << "the replay stalled";
-            ASSERT_TRUE(Frame());
-            frames++;
-        }
-        plat::test::ReleaseAllKeys();
-        // Soft slow skips the same steps as in the recording.
-        EXPECT_LE(frames, recordFrames / perFrame + 2);
-        EXPECT_EQ(gameMode, MODE_ORIGINAL);
-        EXPECT_EQ(gameWorld.playerShip.shipType, 0);
-        for (size_t i = 0; i < recorded.size(); i++)
-            ASSERT_EQ(trace[i], recorded[i]) << "step " << i << " at " << perFrame << " per frame";
-    }
-
-    void RoundTrip(int32_t point) {
-        ASSERT_NO_FATAL_FAILURE(Record(point));
-        const struct {
-            int key, perFrame;
-        } viewings[] = {{0, 1}, {KEY_X, 4}, {KEY_C, 32}};
-        for (const auto& v : viewings) ASSERT_NO_FATAL_FAILURE(PlayBack(point, v.key, v.perFrame));
-    }
-
-    bool Any(bool (*test)(const StepState&)) const {
-        return std::any_of(recorded.begin(), recorded.end(), test);
-    }
-
-    std::vector<StepState> recorded;
-    int recordFrames = 0;
 };
 
 TEST_F(Stage2Replay, FromTheStartThroughBothFights) {

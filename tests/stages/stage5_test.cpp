@@ -12,6 +12,7 @@
 #include "stage_run.h"
 #include "stages/stage5_objects.h"
 #include "stages/stand_ins.h"
+#include "frontend/stage_clear.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ class Stage5 : public StageRun {
 protected:
     static void Step(CMover* o) { o->update(o); }
     static double Heading(const CMover* t) { return std::atan2(t->vy, t->vx); }
+    void TearDown() override {
+        CancelPendingStageClear();
+        continuesUsed = 0;
+        finalBossRoute = 0;
+        StageRun::TearDown();
+    }
     static void Invincible() { gameWorld.playerShip.hitRoutine = IgnoreShipHit; }
     // Frames until the section is the one given; false at the cap.
     bool FramesUntilSection(StageController section, int cap) {
@@ -70,7 +77,7 @@ TEST_F(Stage5, PathsSwitchTouchabilityLayerAndVanishByAge) {
         ASSERT_EQ(t->age, c.age);
         EXPECT_EQ(t->hitMode, c.hitMode) << "age " << c.age;
         EXPECT_EQ(t->layer, c.layer) << "age " << c.age;
-        if (t->shadow) EXPECT_EQ(t->shadow->layer, c.layer);
+        if (t->shadow) { EXPECT_EQ(t->shadow->layer, c.layer); }
         EXPECT_EQ(t->IsActive(), c.active) << "age " << c.age;
         t->Vanish();
     }
@@ -175,8 +182,8 @@ TEST_F(Stage5, FallingBitIsUntouchableUntilItHasClimbedAbove190) {
     EXPECT_EQ(b->layer, 17);
 }
 
-// The sections from the stage start to the boss, with the mid-boss standing
-// in until it is built: its phase is cleared by hand.
+// The sections from the stage start to the boss; the mid-boss is destroyed
+// as soon as it is up.
 TEST_F(Stage5, SectionsHandOverAtTheirScrollMarks) {
     Start(5, 0);
     ASSERT_TRUE(Frame());
@@ -195,7 +202,9 @@ TEST_F(Stage5, SectionsHandOverAtTheirScrollMarks) {
     EXPECT_GT(Stage().scrollY - speed, 7350);
     EXPECT_EQ(Stage().stagePhase, PHASE_MIDBOSS);
 
-    Stage().stagePhase = PHASE_NORMAL; // the mid-boss's death
+    for (CEnemy& e : gameWorld.groundEnemies)
+        if (e.IsActive() && e.onDestroyed == Stage5MidBossDeath) e.Damage(e.life, WEAPON_MAIN, 0);
+    ASSERT_EQ(Stage().stagePhase, PHASE_NORMAL);
     ASSERT_TRUE(FramesUntilSection(Stage5FinalController, 20000));
     EXPECT_DOUBLE_EQ(Stage().scrollY, 3); // reset to 0, then one step at 3
 
@@ -233,6 +242,65 @@ TEST_F(Stage5, BossStartEntersTheFinalSectionSilent) {
     ASSERT_TRUE(Frame());
     EXPECT_DOUBLE_EQ(Stage().scrollVY, 0.4);
     EXPECT_EQ(PlayingTrack(), MUSIC_STAGE5_BOSS);
+}
+
+// The whole stage from its start to its clear on route 0 (a normal run that
+// used a continue), the fights ended by a test-only damage hook: a fixed
+// loss per step on whichever body can be hit.
+TEST_F(Stage5, PlaysFromItsStartToItsClear) {
+    continuesUsed = 1;
+    Start(5, 0);
+    struct Seen {
+        double midAt = 0, preFinalSpeed = 0, warningAt = 0, bossAt = 0;
+        bool midBoss = false, phaseCleared = false, hitEarly = false;
+        int32_t bossTrack = -1, dyingAge = -1;
+    } seen;
+    auto find = [](auto& pool, MoverRoutine death) -> CMover* {
+        for (CMover& e : pool)
+            if (e.IsActive() && e.onDestroyed == death) return &e;
+        return nullptr;
+    };
+    int step = 0;
+    for (; step < 60000 && Stage().stagePhase != PHASE_STAGE_CLEAR; step++) {
+        Invincible();
+        const StageController before = Section();
+        const double scroll = Stage().scrollY;
+        CMover* boss = find(gameWorld.bosses, Stage5BossDeath);
+        if (boss && boss->update == Stage5BossDying) seen.dyingAge = boss->age;
+        ASSERT_TRUE(Frame());
+        if (before == Stage5StartController && Section() == Stage5MidController) seen.midAt = scroll;
+        if (before == Stage5MidController && Section() == Stage5PreFinalController)
+            seen.preFinalSpeed = Stage().scrollVY;
+        if (NewWarningBanner()) seen.warningAt = scroll;
+        if (CMover* mid = find(gameWorld.groundEnemies, Stage5MidBossDeath)) {
+            seen.midBoss = true;
+            if (mid->hitMode == HIT_NORMAL && mid->age > 200) mid->Damage(3000, WEAPON_MAIN, 0);
+        }
+        if (seen.midBoss && Section() == Stage5PreFinalController && Stage().stagePhase == PHASE_NORMAL)
+            seen.phaseCleared = true;
+        boss = find(gameWorld.bosses, Stage5BossDeath);
+        if (boss && !seen.bossAt) {
+            seen.bossAt = scroll;
+            seen.bossTrack = PlayingTrack();
+            EXPECT_EQ(Stage().stagePhase, PHASE_BOSS);
+        }
+        if (boss && boss->update == Stage5BossEnter && boss->hitMode != HIT_NONE) seen.hitEarly = true;
+        if (boss && boss->hitMode == HIT_NORMAL && boss->update != Stage5BossDying)
+            boss->Damage(4000, WEAPON_MAIN, 0);
+    }
+    ASSERT_EQ(Stage().stagePhase, PHASE_STAGE_CLEAR) << "no clear after " << step << " steps";
+    EXPECT_GT(seen.midAt, 4930);
+    EXPECT_GT(seen.preFinalSpeed, 10);
+    EXPECT_TRUE(seen.midBoss);
+    EXPECT_TRUE(seen.phaseCleared);
+    EXPECT_GT(seen.warningAt, 3970);
+    EXPECT_LT(seen.warningAt, 3970.4);
+    EXPECT_GT(seen.bossAt, 4200);
+    EXPECT_LT(seen.bossAt, 4200.4);
+    EXPECT_EQ(seen.bossTrack, MUSIC_STAGE5_BOSS);
+    EXPECT_FALSE(seen.hitEarly);
+    EXPECT_EQ(seen.dyingAge, 509); // the clear starts in the step of age 510
+    EXPECT_EQ(finalBossRoute, 0);
 }
 
 } // namespace

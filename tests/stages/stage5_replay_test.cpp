@@ -1,0 +1,34 @@
+// Stage 5 recorded, saved and played back: every step of a stretch from the
+// stage's start (its convoys and gates) and from its boss start (the entry
+// and the first attacks) comes out the same.
+#include "stage_replay.h"
+#include "stages/stage5_objects.h"
+
+namespace {
+
+int32_t Stage5Body(const CMover* b) { return b->onDestroyed == Stage5BossDeath ? 2 : 0; }
+
+class Stage5Replay : public StageReplay {
+protected:
+    void SetUp() override {
+        StageReplay::SetUp();
+        replayStage = 5;
+        replayBodyKind = Stage5Body;
+    }
+};
+
+TEST_F(Stage5Replay, FromTheStart) {
+    ASSERT_NO_FATAL_FAILURE(RoundTrip(0, 3000));
+    EXPECT_EQ(recorded.front().counter, 1);
+    EXPECT_GT(recorded.back().scrollY, 2000);
+}
+
+TEST_F(Stage5Replay, FromTheBoss) {
+    ASSERT_NO_FATAL_FAILURE(RoundTrip(1, 3600));
+    EXPECT_EQ(recorded.front().counter, STAGE5_BOSS_START_COUNTER);
+    // The entry ends at age 2407 and the first attacks follow.
+    EXPECT_TRUE(Any([](const StepState& s) { return s.body == 2 && s.bodyTimer > 100; }));
+    EXPECT_TRUE(Any([](const StepState& s) { return s.bullets > 0; }));
+}
+
+} // namespace
