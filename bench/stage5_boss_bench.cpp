@@ -12,6 +12,7 @@
 #include "core/main_loop.h"
 #include "core/my_ship.h"
 #include "core/run_state.h"
+#include "core/stage_assets.h"
 #include "core/world.h"
 #include "core/world_update.h"
 #include "game/wiring.h"
