@@ -13,24 +13,10 @@ CMover* SpawnMiddleEnemy03(double x, double y, double vx, double vy);
 CMover* SpawnMiddleEnemy04(double x, double y, double vx, double vy);
 CMover* SpawnMiddleEnemy05(double x, double y, double vx, double vy);
 CMover* SpawnMiddleEnemy10(double x, double y, double vx, double vy, int32_t firstImage);
-CMover* SpawnMapCannon02(double x, double y);
-CMover* SpawnMapCannon03(double x, double y);
-CMover* SpawnLaserCannon(double x, double y);
-CMover* SpawnMiniMapCannon(double x, double y);
-CMover* SpawnBigMapCannon(double x, double y);
 CMover* SpawnBigTank01Hull45(double x, double y, double angle, double speed, MoverRoutine path);
 CMover* SpawnBigTank01Hull90(double x, double y, double angle, double speed, MoverRoutine path);
 CMover* SpawnBigTank01Hull225(double x, double y, double angle, double speed, MoverRoutine path);
 CMover* SpawnBigTank01Hull315(double x, double y, double angle, double speed, MoverRoutine path);
-CMover* SpawnZakoShip01(double x, double y, double angle, double speed, MoverRoutine path);
-CMover* SpawnZakoShip02(double x, double y, double angle, double speed, MoverRoutine path);
-CMover* SpawnHeavyCar(double x, double y, double angle, double speed, MoverRoutine route);
-CMover* SpawnLightCar(double x, double y, double angle, double speed, MoverRoutine route);
-CMover* SpawnFlowerTurretS(double x, double y);
-CMover* SpawnFlowerTurretM(double x, double y);
-CMover* SpawnFlowerTurretL(double x, double y);
-CMover* SpawnUtubokazura(double x, double y);
-CMover* SpawnWarm01(double x, double y, double speed, int32_t variant, int32_t segments);
 CMover* SpawnMiddleTank01(double x, double y, double angle, double speed, MoverRoutine path);
 
 // The last call that reached a stand-in, so the spawning interface can be

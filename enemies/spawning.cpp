@@ -5,10 +5,16 @@
 #include "core/main_loop.h"
 #include "core/run_state.h"
 #include "core/world.h"
+#include "enemies/flower_turrets.h"
 #include "enemies/kind_stand_ins.h"
+#include "enemies/laser_cannons.h"
+#include "enemies/mine_chain.h"
+#include "enemies/rail_cars.h"
 #include "enemies/scenery.h"
+#include "enemies/ships_map_cannons.h"
 #include "enemies/small_enemies.h"
 #include "enemies/tanks.h"
+#include "enemies/utubokazura.h"
 #include "platform/audio.h"
 
 namespace {

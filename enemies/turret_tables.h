@@ -46,3 +46,31 @@ inline constexpr int8_t directionMuzzleOffsets[64] = {
     -19, -19, -17, -15, -13, -10, -8,  -5,  -3,  1,   3,   6,   9,   10,  12, 13,
     14,  13,  12,  10,  9,   6,   3,   1,   -3,  -5,  -8,  -10, -13, -15, -17, -19,
 };
+
+// Where the turrets stand on the ships zakoShip01 (01) and zakoShip02
+// (Twin fore, Heavy aft), by the ship's direction image; the hull smokes
+// from the same points once a turret is gone.
+inline constexpr int8_t shipCannon01PosX[32] = {
+    0, -2, -5, -7, -9, -11, -12, -13, -13, -13, -12, -11, -9, -7, -5, -2,
+    0, 2,  5,  7,  9,  11,  12,  13,  13,  13,  12,  11,  9,  7,  5,  2,
+};
+inline constexpr int8_t shipCannon01PosY[32] = {
+    -22, -22, -21, -20, -18, -16, -15, -12, -10, -8,  -7,  -6,  -5,  -4,  -3,  -2,
+    -1,  -2,  -3,  -4,  -5,  -6,  -7,  -8,  -10, -12, -14, -15, -18, -20, -21, -22,
+};
+inline constexpr int8_t shipCannonTwinPosX[32] = {
+    0, -2, -3, -5, -6, -7, -8, -8, -10, -8, -8, -7, -7, -5, -4, -1,
+    0, 1,  4,  5,  7,  7,  8,  8,  10,  8,  8,  7,  6,  5,  3,  2,
+};
+inline constexpr int8_t shipCannonTwinPosY[32] = {
+    -7, -6, -6, -6, -6, -4, -2, 0, 1, 2, 3, 4,  5,  6,  7,  8,
+    8,  8,  7,  6,  5,  4,  3,  2, 1, 0, -2, -4, -6, -6, -6, -6,
+};
+inline constexpr int8_t shipCannonHeavyPosX[32] = {
+    0, 4,  9,  13,  17,  21,  23,  24,  24,  23,  23,  20,  16,  13,  9,  5,
+    0, -5, -9, -13, -16, -20, -23, -23, -24, -24, -23, -21, -17, -13, -9, -4,
+};
+inline constexpr int8_t shipCannonHeavyPosY[32] = {
+    9,   9,   9,   7,   5,   2,   -2,  -5,  -9, -12, -15, -19, -21, -24, -25, -26,
+    -27, -26, -25, -24, -21, -19, -15, -12, -9, -5,  -2,  2,   5,   7,   9,   9,
+};

@@ -10,6 +10,7 @@
 #include "presentation/banners_flashes.h"
 #include "presentation/music.h"
 #include "stages/stage2_objects.h"
+#include "stages/stage2_schedule.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
 
@@ -58,9 +59,13 @@ void Stage2StartController(StageContext* stage) {
             return;
         }
     }
-    // The first-half schedule runs here. A screen shake between 1150 and
-    // 1580 (a big ground kill) opens the bonus wave, tried while the flag holds.
-    if (1150 < stage->scrollY && stage->scrollY < 1580 && shakeX != 0) stage->stagePhase = 1;
+    Stage2FirstHalfSchedule(stage);
+    // A screen shake between 1150 and 1580 (a big ground kill) opens the
+    // bonus wave, tried while the flag holds.
+    if (1150 < stage->scrollY && stage->scrollY < 1580) {
+        if (shakeX != 0) stage->stagePhase = 1;
+        if (stage->stagePhase == 1) Stage2BonusWave();
+    }
     if (stage->scrollY > 1580) stage->stagePhase = PHASE_NORMAL;
     if (stage->scrollY > 3850) {
         SpawnStage2MidBoss(360, -200);
@@ -93,7 +98,7 @@ void Stage2MidBossController(StageContext* stage) {
 }
 
 void Stage2SecondHalfController(StageContext* stage) {
-    // The second-half schedule runs here.
+    Stage2SecondHalfSchedule(stage);
     const double y = stage->scrollY;
     if (ScrollCrossed(y, stage->scrollVY, 6600)) PlaySe(directSounds[21]); // WindA@08
     if (y <= 6600) return;

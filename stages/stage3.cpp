@@ -16,6 +16,8 @@
 #include "presentation/background_layers.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/music.h"
+#include "stages/stage3_paths.h"
+#include "stages/stage3_schedule.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
 
@@ -95,7 +97,7 @@ void SideWaves(StageContext* stage) {
     const int32_t f = stage->STAGE_COUNTER;
     const double sx = stage->scrollX;
     if (sx < 1450 && stage->scrollY < 4500) {
-        // The walker stream of the row list runs here.
+        Stage3SideRows();
         if (f % 60 == 0)
             SpawnSpiderTank01(650, RandomRange(100, 150), DegToRad(190), 1.6, Stage3PathSideDrift,
                               1, 0, nullptr);
@@ -140,8 +142,9 @@ void Stage3StartController(StageContext* stage) {
     if (950 < y && y < 1050 && f % 4 == 0) SpawnZakoFly03FromTop(220, 460);
     if (1240 < y && y < 1340 && f % 4 == 0) SpawnZakoFly03FromTop(260, 520);
     if (f == 1400) AttachMapPiece(&Layer(UPPER_FLOOR), 127, 2236, stage03_3D_screen01, 6, 6);
-    // The first row spawns run before the alternation, the rest after it.
+    Stage3OpeningRows();
     MiddleEnemy04Alternation(stage);
+    Stage3OpeningLateRows(stage);
     if (stage->scrollY > 4000) {
         SpawnStage3MidBoss(750, 200);
         world.stageController = Stage3SideScrollController;
@@ -210,14 +213,18 @@ void Stage3LatterHalfController(StageContext* stage) {
     }
     if (due && 6300 < y && y < 6400 && stage->stagePhase == 1)
         MiddleEnemy06({260, V, 290, V}, alt, sx);
-    // Row spawns up to the warm01 chain run before this flag, the rest after
-    // it, and the two heavy-cruiser rows only without a boss-entry start.
+    Stage3LatterRows();
     if (6200 < y && y < 6400 && !IsLargeOrBossEnemyAlive()) stage->stagePhase = 1;
-    if (stageSelectBoss != 1 && 8100 < y && y < 8350) {
-        if (!IsLargeOrBossEnemyAlive()) stage->stagePhase = 1;
-        if (stage->stagePhase == 1 && due) {
-            MiddleEnemy06({240, V, 270, -V}, alt, sx);
-            MiddleEnemy06({480, -V, 450, V}, alt, sx);
+    Stage3LatterLateRows();
+    // Skipped when the run began at a boss entry of the stage select.
+    if (stageSelectBoss != 1) {
+        Stage3CruiserRows();
+        if (8100 < y && y < 8350) {
+            if (!IsLargeOrBossEnemyAlive()) stage->stagePhase = 1;
+            if (stage->stagePhase == 1 && due) {
+                MiddleEnemy06({240, V, 270, -V}, alt, sx);
+                MiddleEnemy06({480, -V, 450, V}, alt, sx);
+            }
         }
     }
     if (8030 < y && y < 8585) world.FadeMusicStep(550);

@@ -16,8 +16,6 @@ void AttachStage1BossLeftPart(CMover*, int32_t, int32_t) {}
 void AttachStage1BossRightPart(CMover*, int32_t, int32_t) {}
 void SpawnStage3MidBoss(double, double) {}
 void SpawnStage3Boss(double, double) {}
-void Stage3PathSideDrift(CMover*) {}
-
 void Stage3MidBossPhaseChange(CMover*) {}
 void Stage3BossPhase2Start(CMover*) {}
 void Stage3BossPhase3Start(CMover*) {}

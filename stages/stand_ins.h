@@ -16,16 +16,13 @@ void WeatherStreakAmbience(StageContext* stage);
 void FinalBossEntryController(StageContext* stage);
 void SpawnFinalBossRollingForm(double x, double y);
 
-// Guns and parts of the stage 1 boss, the mid-boss and boss of stage 3,
-// and the stage 3 walker path.
+// Guns and parts of the stage 1 boss, the mid-boss and boss of stage 3.
 void SpawnStage1BossSubCannon(CMover* body, int32_t dx, int32_t dy);
 void SpawnStage1BossMainCannon(CMover* body);
 void AttachStage1BossLeftPart(CMover* body, int32_t dx, int32_t dy);
 void AttachStage1BossRightPart(CMover* body, int32_t dx, int32_t dy);
 void SpawnStage3MidBoss(double x, double y);
 void SpawnStage3Boss(double x, double y);
-void Stage3PathSideDrift(CMover* walker);
-
 // Phase starts of the bosses of stages 3 and 4, installed by their damage
 // markers; they do nothing yet.
 void Stage3MidBossPhaseChange(CMover* body);

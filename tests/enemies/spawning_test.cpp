@@ -1,7 +1,8 @@
 // The spawning interface: the type table, the row and frame triggers, the
 // V formation, the map-object row spawn and the stage flow services. Kinds
-// already built are checked on the object they spawn; the others are still
-// stand-ins that record their call.
+// already built are checked on the object they spawn (the kinds of the stage
+// 2 and 3 waves in wave_kinds_test); the others are still stand-ins that
+// record their call.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "core/world_draw.h"
 #include "enemies/kind_stand_ins.h"
 #include "enemies/scenery.h"
+#include "enemies/ships_map_cannons.h"
 #include "enemies/small_enemies.h"
 #include "enemies/spawning.h"
 #include "enemies/tanks.h"
@@ -98,24 +100,10 @@ TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachStandIn) {
         {19, "SpawnMiddleEnemy04", 1.5, 2.5, {}, false},
         {20, "SpawnMiddleEnemy05", 1.5, 2.5, {}, false},
         {25, "SpawnMiddleEnemy10", 1.5, 2.5, {16}, false},
-        {32, "SpawnMapCannon02", 0, 0, {}, false},
-        {33, "SpawnMapCannon03", 0, 0, {}, false},
-        {34, "SpawnLaserCannon", 0, 0, {}, false},
-        {35, "SpawnMiniMapCannon", 0, 0, {}, false},
-        {36, "SpawnBigMapCannon", 0, 0, {}, false},
         {39, "SpawnBigTank01Hull45", 1.5, 2.5, {}, true},
         {40, "SpawnBigTank01Hull90", 1.5, 2.5, {}, true},
         {43, "SpawnBigTank01Hull225", 1.5, 2.5, {}, true},
         {44, "SpawnBigTank01Hull315", 1.5, 2.5, {}, true},
-        {45, "SpawnZakoShip01", 1.5, 2.5, {}, true},
-        {46, "SpawnZakoShip02", 1.5, 2.5, {}, true},
-        {49, "SpawnHeavyCar", 1.5, 2.5, {}, true},
-        {50, "SpawnLightCar", 1.5, 2.5, {}, true},
-        {51, "SpawnFlowerTurretS", 0, 0, {}, false},
-        {52, "SpawnFlowerTurretM", 0, 0, {}, false},
-        {53, "SpawnFlowerTurretL", 0, 0, {}, false},
-        {54, "SpawnUtubokazura", 0, 0, {}, false},
-        {55, "SpawnWarm01", 1.5, 0, {2, 18}, false}, // B 2.5 truncated: variant 2
         {57, "SpawnMiddleTank01", 1.5, 2.5, {}, true},
     };
     for (const Case& c : cases) {
@@ -214,14 +202,6 @@ TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
     }
 }
 
-TEST_F(SpawningTest, WarmVariantTruncatesTowardZero) {
-    for (auto [b, variant] : {std::pair{3.7, 3}, {-0.5, 0}, {4.0, 4}}) {
-        PlaceRowOnScreen(500, 0, 1);
-        SpawnEnemyAtRow(55, 0, 500, 0, 1.8, b, 0, nullptr);
-        EXPECT_EQ(lastStandInSpawn.ints[0], variant) << b;
-    }
-}
-
 TEST_F(SpawningTest, UnlistedTypesStillReportTheirRow) {
     for (int32_t type : {2, 56, 58, -3}) {
         PlaceRowOnScreen(700, 50, 1);
@@ -317,13 +297,13 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
     SpawnEnemyAtFrame(100, 0, 10, 20, 1, 2);
     EXPECT_EQ(CountActive(gameWorld.airEnemies), 0);
     stage.STAGE_COUNTER = 100;
-    for (int32_t type : {14, 15, 16, 17, 32, 33}) {
+    for (int32_t type : {14, 15, 16, 17}) {
         lastStandInSpawn = {};
         SpawnEnemyAtFrame(100, type, 10.5, -20.25, 1, 2);
         EXPECT_EQ(lastStandInSpawn.x, 10.5) << type;
         EXPECT_EQ(lastStandInSpawn.y, -20.25) << type;
     }
-    EXPECT_EQ(standInSpawnCount, 6);
+    EXPECT_EQ(standInSpawnCount, 4);
     SpawnEnemyAtFrame(100, 0, 10.5, -20.25, 1, 2);
     SpawnEnemyAtFrame(100, 1, 10.5, -20.25, 1, 2);
     SpawnEnemyAtFrame(100, 31, 10.5, -20.25, 1, 2);
@@ -336,7 +316,7 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
     }
     for (int32_t type : {5, 6, 18, 34, 39, 55, 2})
         SpawnEnemyAtFrame(100, type, 10, 20, 1, 2); // tanks only with a path
-    EXPECT_EQ(standInSpawnCount, 6);
+    EXPECT_EQ(standInSpawnCount, 4);
     EXPECT_EQ(CountActive(gameWorld.groundEnemies), 0);
 
     standInSpawnCount = 0;
@@ -362,6 +342,13 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
     SpawnPathEnemyAtFrame(101, 5, 1, 2, 0, 1, Path);
     EXPECT_EQ(standInSpawnCount, 2);
     EXPECT_EQ(ground.size(), 2u);
+
+    // The two map cannons, the hovering one among the flyers.
+    SpawnEnemyAtFrame(100, 32, 10.5, -20.25, 0, 0);
+    SpawnEnemyAtFrame(100, 33, 10.5, -20.25, 0, 0);
+    EXPECT_EQ(gameWorld.airEnemies[2].update, MapCannon02Update);
+    EXPECT_EQ(ground.back()->update, MapCannon03Update);
+    EXPECT_EQ(ground.back()->y, -20.25);
 }
 
 TEST_F(SpawningTest, MapObjectRowAlwaysFollowsScrollX) {
