@@ -12,6 +12,7 @@
 #include "enemies/spawning.h"
 #include "enemies/stand_ins.h"
 #include "enemies/tanks.h"
+#include "enemies/utubokazura.h"
 #include "platform/audio.h"
 #include "presentation/background_layers.h"
 #include "presentation/banners_flashes.h"
