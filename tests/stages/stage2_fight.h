@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/my_ship.h"
+#include "core/run_state.h"
 #include "platform/input.h"
 #include "stage_run.h"
 #include "stages/stage2_objects.h"
@@ -21,8 +22,13 @@ protected:
     static CMover* Boss() { return FindBody(Stage2BossDeath); }
 
     static void Invincible() { gameWorld.playerShip.hitRoutine = IgnoreShipHit; }
+    // As a ship that earned its levels: the stars they took are counted, so
+    // the stars it picks up on the way bring no level beyond them (a third
+    // level would stop its main shot).
     static void PowerUpShip(int levels) {
         for (int i = 0; i < levels; i++) gameWorld.playerShip.PowerUp();
+        const int32_t marks[] = {0, 1000, gameMode == MODE_SIMPLE ? 3000 : 5000};
+        starTotal = std::max(starTotal, marks[std::min(levels, 2)]);
     }
 
     // What to aim at: a part of the mid-boss that can be hit (core, then
