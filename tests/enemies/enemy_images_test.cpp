@@ -1,4 +1,4 @@
-// Every kind of enemy fire, small enemy, tank, turret and scenery spawned on
+// Every kind of enemy fire, enemy, turret and scenery spawned on
 // the placeholder tree with its stage's image set resident: every table it
 // draws is loaded, and its draws run through the real world drawing.
 #include <functional>
@@ -15,11 +15,17 @@
 #include "enemies/cannon_hatch.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/flower_turrets.h"
+#include "enemies/laser_cannons.h"
+#include "enemies/mine_chain.h"
 #include "enemies/muzzle_flashes.h"
+#include "enemies/rail_cars.h"
 #include "enemies/scenery.h"
+#include "enemies/ships_map_cannons.h"
 #include "enemies/small_enemies.h"
 #include "enemies/tanks.h"
 #include "enemies/turrets.h"
+#include "enemies/utubokazura.h"
 #include "presentation/placeholder_tree.h"
 
 namespace {
@@ -88,6 +94,25 @@ const std::vector<Spawned>& Kinds() {
              AttachMiddleEnemy03Cannon(owner, 10, 0, 1);
              AttachCarBreakMark(350, 160, breakMark_train02, 0, 1, 1, 3, owner);
          }},
+        {"stage 2 waves", ASSET_SET_STAGE2,
+         [] {
+             SpawnZakoShip01(200, 100, 1.5, 0.5, DoNothing);
+             SpawnZakoShip02(260, 100, 1.5, 0.5, DoNothing);
+             SpawnMapCannon02(320, 100);
+             SpawnMapCannon03(380, 100);
+             SpawnLaserCannon(440, 100);
+             CMover* car = SpawnHeavyCar(250, 250, 0, 0.5, HeavyCarRunRight);
+             SpawnHomingMine(300, 200, 4.5, 2, car);
+             SpawnLightCar(400, 250, 0, 0.5, LightCarRunRightA);
+         }},
+        {"stage 3 waves", ASSET_SET_STAGE3,
+         [] {
+             SpawnUtubokazura(200, 100);
+             SpawnFlowerTurretS(260, 100);
+             SpawnFlowerTurretM(320, 100);
+             SpawnFlowerTurretL(400, 100);
+             SpawnWarm01(300, 200, 1, WARM01_HOVER, 18);
+         }},
         {"stage 3", ASSET_SET_STAGE3,
          [] {
              SpawnSpiderTank01(300, 100, 3, 0.5, DoNothing, 0, 3, nullptr);
@@ -98,7 +123,11 @@ const std::vector<Spawned>& Kinds() {
          }},
         {"stage 4", ASSET_SET_STAGE4, [] { SpawnZako05(300, 60, 2); }},
         {"stage 5", ASSET_SET_STAGE5,
-         [] { SpawnZakoTank03(300, 100, 1.5, 0.5, DoNothing, 3, nullptr); }},
+         [] {
+             SpawnZakoTank03(300, 100, 1.5, 0.5, DoNothing, 3, nullptr);
+             SpawnMiniMapCannon(250, 100);
+             SpawnBigMapCannon(400, 100);
+         }},
     };
     return kinds;
 }
@@ -158,6 +187,7 @@ TEST_F(EnemyImagesTest, EveryKindDrawsFromLoadedTables) {
         GameWorld& w = gameWorld;
         ExpectLoaded(w.airEnemies, k.what);
         ExpectLoaded(w.groundEnemies, k.what);
+        ExpectLoaded(w.bosses, k.what);
         ExpectLoaded(w.airParts, k.what);
         ExpectLoaded(w.groundParts, k.what);
         ExpectLoaded(w.scenery, k.what);
