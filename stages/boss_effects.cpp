@@ -1,36 +1,56 @@
 #include "stages/boss_effects.h"
 
+#include <cmath>
+
+#include "core/angles.h"
 #include "core/common_assets.h"
 #include "core/field.h"
 #include "core/sound_shortcuts.h"
+#include "core/world.h"
+#include "enemies/bullet_cancel.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "player/stars.h"
+#include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
+#include "presentation/shadows_marks.h"
 
 void SmokePuffs(const CMover* o, const SmokePuff* puffs, int32_t count, double vy) {
     for (int32_t i = 0; i < count; i++)
         SpawnFireSmoke(o->x + puffs[i].dx, o->y + puffs[i].dy, 0, vy, puffs[i].scale, 18);
 }
 
-void BurstsAround(const CMover* o, int32_t layer, bool centreFirst) {
-    if (centreFirst) SpawnExplosionBurst(o->x, o->y, o->vx, o->vy, layer);
+void HullDamageSmoke(const CMover* o) {
+    if (o->age % 4 != 0) return;
+    if (o->life < o->maxLife / 2) SmokePuffs(o, kHullSmoke, 4, -2);
+    if (o->life < o->maxLife / 4) SmokePuffs(o, kHullSmoke + 4, 3, -2);
+    if (o->life < o->maxLife / 6) SmokePuffs(o, kHullSmoke + 7, 4, -2);
+}
+
+void BurstsAround(const CMover* o, int32_t layer, bool centreFirst, double dy) {
+    const double y = o->y + dy;
+    if (centreFirst) SpawnExplosionBurst(o->x, y, o->vx, o->vy, layer);
     for (const BlastOffset& p : kBurstCorners)
-        SpawnExplosionBurst(o->x + p.dx, o->y + p.dy, o->vx, o->vy, layer);
-    if (!centreFirst) SpawnExplosionBurst(o->x, o->y, o->vx, o->vy, layer);
+        SpawnExplosionBurst(o->x + p.dx, y + p.dy, o->vx, o->vy, layer);
+    if (!centreFirst) SpawnExplosionBurst(o->x, y, o->vx, o->vy, layer);
 }
 
 void DebrisAround(const CMover* o, ImageHandle* images, int32_t centreCount, double centreScale,
-                  int32_t diagonalCount) {
-    ScatterParticlesXY(o->x, o->y, 8, 8, 1, 1, centreScale, images, 1, centreCount);
+                  int32_t diagonalCount, double dy) {
+    const double y = o->y + dy;
+    ScatterParticlesXY(o->x, y, 8, 8, 1, 1, centreScale, images, 1, centreCount);
     for (const BlastOffset& p : kDiagonals)
-        ScatterParticlesXY(o->x + p.dx, o->y + p.dy, 5, 5, 1, 1, 1, images, 1, diagonalCount);
+        ScatterParticlesXY(o->x + p.dx, y + p.dy, 5, 5, 1, 1, 1, images, 1, diagonalCount);
 }
 
 void RingFlash(const CMover* o, int32_t layer, double ring1, double ring2,
-               std::initializer_list<double> bursts) {
-    SpawnEffect(o->x, o->y, redRing, 5, layer, ring1, EffectGrowFade);
-    SpawnEffect(o->x, o->y, redRing, 5, layer, ring2, EffectGrowFade);
-    for (const double s : bursts) SpawnEffectBright(o->x, o->y, redRing, 4, layer, s, EffectBurst);
+               std::initializer_list<double> bursts, double dy) {
+    const double y = o->y + dy;
+    SpawnEffect(o->x, y, redRing, 5, layer, ring1, EffectGrowFade);
+    SpawnEffect(o->x, y, redRing, 5, layer, ring2, EffectGrowFade);
+    for (const double s : bursts) SpawnEffectBright(o->x, y, redRing, 4, layer, s, EffectBurst);
 }
 
 void PlayBlastSounds(int32_t first, int32_t last) {
@@ -47,4 +67,119 @@ void FlingExplosions(const CMover* o, int32_t count, int32_t speed, int32_t laye
         const int32_t dx = RandomRange(20, -20);
         SpawnExplosion(o->x + dx, o->y + dy, vx, vy, scale, period, layer, blast01);
     }
+}
+
+void BigBlast(CMover* o, bool debris, int32_t shakeSteps, int32_t cancelFrames, double ringDy) {
+    PlayBigBlastSe();
+    BurstsAround(o, 17, true);
+    RingFlash(o, 18, 2, 1.5, {0.6, 0.5, 0.5, 0.4}, ringDy);
+    if (debris) DebrisAround(o, hahen_silver, 16, 1.5, 12);
+    StartScreenShake(shakeSteps, 20);
+    CancelBullets(o, cancelFrames, 1, 2);
+}
+
+void FinalBlast(const CMover* o, int32_t layer, double dy, double ring1, double ring2,
+                std::initializer_list<double> bursts, ImageHandle* firstDebris) {
+    BurstsAround(o, layer, false, dy);
+    RingFlash(o, layer, ring1, ring2, bursts, dy);
+    DebrisAround(o, firstDebris, 5, 1, 5, dy);
+    const double y = o->y + dy;
+    ScatterParticlesXY(o->x, y, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);
+    for (const BlastOffset& p : kDiagonals)
+        ScatterParticlesXY(o->x + p.dx, y + p.dy, 5, 5, 1, 1, 1, hahen_brown, 1, 10);
+}
+
+void FinalBlastFlash() { SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2, 17); }
+
+BlastPoint HullBlast(const CMover* o, int32_t layer) {
+    const int32_t dx = RandomRange(o->boxLeft, -o->boxRight);
+    const int32_t dy = RandomRange(o->boxTop, -o->boxBottom);
+    const double s = RandomRange(20, 10) / 10.0;
+    PlaySe(enemyBlastSounds[RandomRange(1, 3)]);
+    const int32_t p = RandomRange(1, 3);
+    const BlastPoint b{o->x + dx, o->y + dy, s};
+    SpawnExplosion(b.x, b.y, 0, -3, s, p, layer, blast01);
+    return b;
+}
+
+namespace {
+
+void BlastSounds(const CMover* o) {
+    const int32_t k = RandomRange(1, 3);
+    if (o->age % k == 0) PlaySe(enemyBlastSounds[0]);
+    if (o->age % 10 == 0) PlaySe(enemyBlastSounds[RandomUpTo(10)]);
+}
+
+} // namespace
+
+void BurningHullBlasts(const CMover* o, const BurningBlastStyle& style) {
+    double x = o->x, y = o->y;
+    for (int i = 0; i < style.count; i++) {
+        const int32_t dx = RandomRange(o->boxRight + 10, -o->boxLeft - 10);
+        const int32_t dy = RandomRange(o->boxBottom + 10, -o->boxTop - 40);
+        const int32_t u = RandomRange(20, 5);
+        const int32_t m = RandomRange(1, 3);
+        const int32_t s = RandomRange(style.scaleHi, 5);
+        x = o->x + dx;
+        y = o->y + dy;
+        SpawnExplosion(x, y, 0, -3, s / 10.0, m, 18, blast01);
+        ScatterParticlesXY(x, y, 8, 8, 1, 1, u / 10.0, hahen_brown, 1, 3);
+        ScatterParticlesXY(x, y, 8, 8, 1, 1, u / 10.0, hahen_brown, 1, 2);
+        ScatterParticlesXY(x, y, 8, 8, 1, 1, u / 10.0, hahen_copper, 1, 2);
+    }
+    if (o->age % style.glowPeriod == 0)
+        SpawnEffect(x, y, redRing, 3, style.glowLayer, style.glowScale, EffectGrowFade);
+    BlastSounds(o);
+}
+
+void WreckBlasts(CMover* o, bool stars, const WreckBlastStyle& style) {
+    double x = o->x, y = o->y, q = 1;
+    for (int i = 0; i < 2; i++) {
+        const int32_t dx = RandomRange(o->boxRight + 10, -o->boxLeft - 10);
+        const int32_t dy = RandomRange(o->boxBottom + style.below, -o->boxTop - style.above);
+        q = RandomRange(20, 5) / 10.0;
+        const int32_t p = RandomRange(1, 3);
+        const double s = RandomRange(12, 5) / 10.0;
+        x = o->x + dx;
+        y = o->y + dy;
+        SpawnExplosion(x, y, 0, -3, s, p, 18, blast01);
+        // Stars fly only after a kill by a full lock-on volley.
+        if (stars && o->lastHitLocks >= gameWorld.playerShip.lockCapacity) {
+            const double svy = RandomRange(-50, -70) / 10.0;
+            const double svx = RandomRange(30, -30) / 10.0;
+            SpawnStar(x, y, svx, svy, o);
+        }
+    }
+    ScatterParticlesXY(x, y, 8, 8, 1, 1, q, style.debris, 1, style.debrisCount);
+    ScatterParticlesXY(x, y, 8, 8, 1, 1, q, hahen_parts01, 1, style.partsCount);
+    if (o->age % 30 == 0) SpawnEffect(x, y, redRing, 3, 18, style.glowScale, EffectGrowFade);
+    BlastSounds(o);
+}
+
+void BlastLines(CMover* o, int32_t count, int32_t near, int32_t far, double dy, double scale) {
+    for (int i = 0; i < count; i++) {
+        const double a = DegToRad(RandomUpTo(360)); // 360 is 0
+        const int32_t d = RandomRange(near, far);
+        const int32_t layer = RandomUpTo(5) == 0 ? 17 : 19;
+        AttachBlastLine(o, std::cos(a) * d, std::sin(a) * d + dy, a, scale, layer);
+    }
+}
+
+void GatherSparks(CMover* o, double dy) {
+    for (int i = 0; i < 16; i++) {
+        const int32_t d = RandomRange(500, 2560);
+        const double angle = DegToRad(RandomUpTo(360));
+        SpawnGatherSpark(0, dy, d / 10.0, angle, 10, d / 400.0, particle03, o, 0.2);
+    }
+}
+
+void DrawBossFlames(double x, double y, int32_t age, const FlameSpot (&flames)[5]) {
+    SetBlendMode(BLEND_ADD_LIGHT, 200);
+    SetScaleFilter(SAMPLE_BILINEAR);
+    const double scale = (age % 3 + 4) / 2.0;
+    for (const FlameSpot& f : flames)
+        DrawImageRotatedF(static_cast<float>(x + f.dx), static_cast<float>(y + f.dy), scale,
+                          DegToRad(f.degrees), flush_R[1], 1, 0); // flush_B
+    SetBlendMode(BLEND_OPAQUE, 0);
+    SetScaleFilter(SAMPLE_NEAREST);
 }

@@ -1,5 +1,6 @@
 // Blasts and debris that the large deaths and phase changes of the stage
-// bosses share. Every routine makes the spawners' own draws only.
+// bosses share. Every routine makes the spawners' own draws only, plus the
+// draws each one lists, in the order listed.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -15,29 +16,98 @@ inline constexpr BlastOffset kDiagonals[4] = {{30, -30}, {-30, -30}, {30, 30}, {
 
 // Fire smoke from a damaged hull: the first four puffs once below half its
 // life, the next three below a quarter, the last four below a sixth; all
-// eleven while it burns.
+// eleven while it burns. The scales are single-precision values.
 struct SmokePuff {
     double dx, dy, scale;
 };
 inline constexpr SmokePuff kHullSmoke[11] = {
-    {15, 23, 0.15}, {15, 30, 0.15},  {15, 38, 0.15},   {-40, 2, 0.25},
-    {30, -85, 0.2}, {45, 10, 0.2},   {-80, -75, 0.2},  {58, -10, 0.2},
-    {-15, 35, 0.25}, {-55, -50, 0.25}, {80, -90, 0.2}};
+    {15, 23, 0.15f}, {15, 30, 0.15f},   {15, 38, 0.15f},   {-40, 2, 0.25},
+    {30, -85, 0.2f}, {45, 10, 0.2f},    {-80, -75, 0.2f},  {58, -10, 0.2f},
+    {-15, 35, 0.25}, {-55, -50, 0.25},  {80, -90, 0.2f}};
+// The flying bosses of stages 2 and 3 smoke from the same points: seven
+// puffs, and seven more once heavily hit.
+inline constexpr SmokePuff kBossSmoke[7] = {{60, 55, 0.15f},  {52, 0, 0.15f},    {-40, -13, 0.15f},
+                                            {-75, 35, 0.2f},  {-60, -65, 0.2f},  {-15, -45, 0.25},
+                                            {60, -80, 0.2f}};
+inline constexpr SmokePuff kBossHeavySmoke[7] = {{80, 40, 0.2f},   {85, -10, 0.2f}, {-85, -30, 0.2f},
+                                                 {-65, 65, 0.2f},  {-60, -75, 0.2f}, {15, -55, 0.15f},
+                                                 {50, -70, 0.15f}};
 void SmokePuffs(const CMover* o, const SmokePuff* puffs, int32_t count, double vy);
+// The damage smoke by the hull's life (every fourth age).
+void HullDamageSmoke(const CMover* o);
 
-// Five large blasts with the object's velocity: the centre and the four
-// corners, the centre first or last.
-void BurstsAround(const CMover* o, int32_t layer, bool centreFirst);
+// Five large blasts with the object's velocity: the centre (dy below the
+// object) and the four corners around it, the centre first or last.
+void BurstsAround(const CMover* o, int32_t layer, bool centreFirst, double dy = 0);
 // Debris at the centre (speed 8, the given scale) and then at each diagonal
 // (speed 5, scale 1).
 void DebrisAround(const CMover* o, ImageHandle* images, int32_t centreCount, double centreScale,
-                  int32_t diagonalCount);
+                  int32_t diagonalCount, double dy = 0);
 // The red-ring flash of a big blast: two growing rings (frame 5), then the
 // bright bursts (frame 4) at the scales given.
 void RingFlash(const CMover* o, int32_t layer, double ring1, double ring2,
-               std::initializer_list<double> bursts);
+               std::initializer_list<double> bursts, double dy = 0);
 // The enemy blast sounds first..last, in order.
 void PlayBlastSounds(int32_t first, int32_t last);
 // Explosions flung from the object: each draws its period, scale, vy, vx,
 // dy and dx in that order (speeds within +-speed, offsets within +-20).
 void FlingExplosions(const CMover* o, int32_t count, int32_t speed, int32_t layer = 18);
+
+// A phase change or a death of the mid-bosses and the stage-3 boss: the
+// big-blast chord, five bursts (centre first, layer 17), the ring flash on
+// 18 (ringDy below the object), silver debris when asked, a shake and a
+// bullet cancel of cancelFrames homing to the object at level 2.
+void BigBlast(CMover* o, bool debris, int32_t shakeSteps, int32_t cancelFrames,
+              double ringDy = 0);
+// The last blast of a wreck at dy below it: bursts (centre last), the ring
+// flash, firstDebris (5 and 5 at each diagonal), then brown debris (15 at
+// speed 12 and scale 1.5, 10 at each diagonal). The caller shakes and flashes.
+void FinalBlast(const CMover* o, int32_t layer, double dy, double ring1, double ring2,
+                std::initializer_list<double> bursts, ImageHandle* firstDebris);
+// The red flash of a final blast.
+void FinalBlastFlash();
+
+// A blast drifting up from a random point of the hull box with its sound:
+// draws dx, dy, the scale (1..2), the sound, the period, in that order.
+struct BlastPoint {
+    double x, y, scale;
+};
+BlastPoint HullBlast(const CMover* o, int32_t layer);
+
+// A burning hull: count blasts at random points of the box widened by 10
+// (40 above); each draws dx, dy, its debris scale (0.6..2), period and
+// scale (0.6 up to scaleHi / 10); a glow at the last point every glowPeriod
+// ages; then the blast sounds (one or two draws).
+struct BurningBlastStyle {
+    int32_t count, scaleHi, glowPeriod, glowLayer;
+    double glowScale;
+};
+void BurningHullBlasts(const CMover* o, const BurningBlastStyle& style);
+
+// A wreck's two blasts a step: dy from below..above outside the box, each
+// drawing dx, dy, debris scale, period, scale and, after a kill by a full
+// lock-on volley when stars are asked, a star's vy and vx; debris and a
+// glow (every 30 ages) at the second point; the blast sounds.
+struct WreckBlastStyle {
+    int32_t below, above;
+    ImageHandle* debris;
+    int32_t debrisCount, partsCount;
+    double glowScale;
+};
+void WreckBlasts(CMover* o, bool stars, const WreckBlastStyle& style);
+
+// Light beams from a burning hull: each draws its direction (whole degrees),
+// its length (near up to far) and whether it lies behind (1 in 6); dy below
+// the hull.
+void BlastLines(CMover* o, int32_t count, int32_t near, int32_t far, double dy, double scale);
+// Sixteen sparks gathering into the point dy below the object: each draws
+// its distance, then its direction.
+void GatherSparks(CMover* o, double dy);
+
+// Thruster flames of the flying bosses: the flush_B image additive at 200,
+// scale (age mod 3 + 4) / 2, at five offsets from (x, y).
+struct FlameSpot {
+    double dx, dy;
+    int32_t degrees;
+};
+void DrawBossFlames(double x, double y, int32_t age, const FlameSpot (&flames)[5]);

@@ -90,12 +90,6 @@ void MoveBody(CMover* b, int32_t marginX, int32_t marginTop) {
     b->Move(marginX, marginTop, 512, false, true);
 }
 
-constexpr SmokePuff kSmoke[] = {{60, 55, 0.15f},  {52, 0, 0.15f},    {-40, -13, 0.15f}, {-75, 35, 0.2f},
-                            {-60, -65, 0.2f}, {-15, -45, 0.25}, {60, -80, 0.2f}};
-constexpr SmokePuff kHeavySmoke[] = {{80, 40, 0.2f},   {85, -10, 0.2f},  {-85, -30, 0.2f},
-                                 {-65, 65, 0.2f},  {-60, -75, 0.2f}, {15, -55, 0.15f},
-                                 {50, -70, 0.15f}};
-
 void DangerGrid() {
     for (int i = 0; i < 6; i++)
         for (int j = 0; j < 6; j++) SpawnDangerMark(202 + 64 * j, 355 - 64 * i, 60);
@@ -129,13 +123,8 @@ void Damaged(CMover* b, void (*smoke)(CMover*), MoverRoutine next) {
     b->timer++;
     if (b->timer < 200 && b->age % 6 == 0) {
         for (int i = 0; i < 2; i++) {
-            const int32_t dx = RandomRange(b->boxLeft, -b->boxRight);
-            const int32_t dy = RandomRange(b->boxTop, -b->boxBottom);
-            const double s = RandomRange(20, 10) / 10.0;
-            PlaySe(enemyBlastSounds[RandomRange(1, 3)]);
-            const int32_t p = RandomRange(1, 3);
-            SpawnExplosion(b->x + dx, b->y + dy, 0, -3, s, p, 19, blast01);
-            ScatterParticlesXY(b->x + dx, b->y + dy, 8, 8, 1, 1, s, hahen_silver, 1, 3);
+            const BlastPoint p = HullBlast(b, 19);
+            ScatterParticlesXY(p.x, p.y, 8, 8, 1, 1, p.scale, hahen_silver, 1, 3);
         }
     }
     Stage().scrollVY = std::min(Stage().scrollVY * 0.99, -0.1);
@@ -195,40 +184,12 @@ void MissingTipsLaunch(CMover* b) {
 
 // The explosions of the wreck and of the blow-up, with their debris and
 // sounds; the wreck's can throw stars.
-void WreckBlasts(CMover* b, bool stars) {
-    double x = b->x, y = b->y, q = 1;
-    for (int i = 0; i < 2; i++) {
-        const int32_t dx = RandomRange(b->boxRight + 10, -b->boxLeft - 10);
-        const int32_t dy = RandomRange(b->boxBottom + 40, -b->boxTop - 10);
-        q = RandomRange(20, 5) / 10.0;
-        const int32_t p = RandomRange(1, 3);
-        const double s = RandomRange(12, 5) / 10.0;
-        x = b->x + dx;
-        y = b->y + dy;
-        SpawnExplosion(x, y, 0, -3, s, p, 18, blast01);
-        if (stars && b->lastHitLocks >= gameWorld.playerShip.lockCapacity) {
-            const double svy = RandomRange(-50, -70) / 10.0;
-            const double svx = RandomRange(30, -30) / 10.0;
-            SpawnStar(x, y, svx, svy, b);
-        }
-    }
-    ScatterParticlesXY(x, y, 8, 8, 1, 1, q, hahen_silver, 1, 3);
-    ScatterParticlesXY(x, y, 8, 8, 1, 1, q, hahen_parts01, 1, 4);
-    if (b->age % 30 == 0) SpawnEffect(x, y, redRing, 3, 18, 1.5, EffectGrowFade);
-    const int32_t k = RandomRange(1, 3);
-    if (b->age % k == 0) PlaySe(enemyBlastSounds[0]);
-    if (b->age % 10 == 0) PlaySe(enemyBlastSounds[RandomUpTo(10)]);
-}
+constexpr WreckBlastStyle kWreckBlasts{40, 10, hahen_silver, 3, 4, 1.5};
 
-void FinalBlast(CMover* b) {
-    BurstsAround(b, 19, false);
-    RingFlash(b, 19, 2, 1.5, {0.6, 0.6, 0.5, 0.5, 0.4, 0.4, 0.3, 0.3});
-    DebrisAround(b, hahen_brown, 5, 1, 5);
-    ScatterParticlesXY(b->x, b->y, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);
-    for (const BlastOffset& p : kDiagonals)
-        ScatterParticlesXY(b->x + p.dx, b->y + p.dy, 5, 5, 1, 1, 1, hahen_brown, 1, 10);
+void LastBlast(CMover* b) {
+    FinalBlast(b, 19, 0, 2, 1.5, {0.6, 0.6, 0.5, 0.5, 0.4, 0.4, 0.3, 0.3}, hahen_brown);
     StartScreenShake(20, 20);
-    SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2, 17);
+    FinalBlastFlash();
 }
 
 void ShrinkingRing(CMover* b, int32_t end) {
@@ -519,12 +480,12 @@ void Stage2BossRoam(CMover* b) {
 }
 
 void Stage2BossSmoke(CMover* b) {
-    if (b->age % 4 == 0) SmokePuffs(b, kSmoke, 7, -2);
+    if (b->age % 4 == 0) SmokePuffs(b, kBossSmoke, 7, -2);
 }
 
 void Stage2BossHeavySmoke(CMover* b) {
     Stage2BossSmoke(b);
-    if (b->age % 4 == 0) SmokePuffs(b, kHeavySmoke, 7, -2);
+    if (b->age % 4 == 0) SmokePuffs(b, kBossHeavySmoke, 7, -2);
 }
 
 void Stage2BossDeath(CMover* b) {
@@ -574,19 +535,13 @@ void Stage2BossWreck(CMover* b) {
             }
         }
         if (b->age % 3 != 0) return;
-        WreckBlasts(b, true);
-        if (b->age >= 331) {
-            for (int i = 0; i < 16; i++) {
-                const double d = RandomRange(500, 2560) / 10.0;
-                const double angle = DegreeTable[RandomUpTo(360)].rad;
-                SpawnGatherSpark(0, 0, d, angle, 10, d / 40, particle03, b, 0.2);
-            }
-        }
+        WreckBlasts(b, true, kWreckBlasts);
+        if (b->age >= 331) GatherSparks(b, 0);
     } else if (b->age == WRECK_STEPS) {
         b->Vanish();
         DropBossReward(b->x, b->y);
         PlayBigBlastSe();
-        FinalBlast(b);
+        LastBlast(b);
     } else if (b->age % 2 == 0) {
         ShrinkingRing(b, 376);
     }
@@ -601,11 +556,11 @@ void StageBossBlowUp(CMover* o) {
         o->Move(256, 256, 256, false, false);
     }
     if (o->age < BLOW_UP_STEPS - 30) {
-        if (o->age % 3 == 0) WreckBlasts(o, false);
+        if (o->age % 3 == 0) WreckBlasts(o, false, kWreckBlasts);
     } else if (o->age == BLOW_UP_STEPS) {
         o->Vanish();
         PlayBigBlastSe();
-        FinalBlast(o);
+        LastBlast(o);
         Stage().scrollVY = BLOW_UP_SCROLL;
     } else if (o->age % 2 == 0) {
         ShrinkingRing(o, BLOW_UP_STEPS); // negative scales: drawn turned, shrinking
@@ -620,18 +575,9 @@ void DrawStage2BossEntering(CMover* b) {
 }
 
 void DrawStage2BossThrusters(CMover* b) {
-    SetBlendMode(BLEND_ADD_LIGHT, 200);
-    SetScaleFilter(SAMPLE_BILINEAR);
-    const double scale = (b->age % 3 + 4) / 2.0;
-    static constexpr struct {
-        double dx, dy;
-        int32_t degrees;
-    } kFlames[] = {{50, 40, 135}, {-50, 40, 225}, {25, 60, 160}, {-25, 60, 200}, {0, 80, 180}};
-    for (const auto& f : kFlames)
-        DrawImageRotatedF(static_cast<float>(b->x + f.dx), static_cast<float>(b->y + f.dy), scale,
-                          DegToRad(f.degrees), flush_R[1], 1, 0); // flush_B
-    SetBlendMode(BLEND_OPAQUE, 0);
-    SetScaleFilter(SAMPLE_NEAREST);
+    static constexpr FlameSpot kFlames[5] = {
+        {50, 40, 135}, {-50, 40, 225}, {25, 60, 160}, {-25, 60, 200}, {0, 80, 180}};
+    DrawBossFlames(b->x, b->y, b->age, kFlames);
     DrawObjectDamaged(b);
 }
 

@@ -90,49 +90,15 @@ void PodPhaseCode(CMover* b, int32_t aimed, int32_t spray) {
     else SetCode(b, spray);
 }
 
-// Four blast lines from the burning hull.
-void BlastLines(CMover* b) {
-    for (int i = 0; i < 4; i++) {
-        const double g = DegToRad(RandomUpTo(360)); // 360 is 0
-        const int32_t d = RandomRange(10, 80);
-        const int32_t layer = RandomUpTo(5) == 0 ? 17 : 19;
-        AttachBlastLine(b, std::cos(g) * d, std::sin(g) * d - 20, g, b->age / 75.0, layer);
-    }
-}
-
-void DyingBlasts(CMover* b) {
-    double x = b->x, y = b->y;
-    for (int i = 0; i < 3; i++) {
-        const int32_t dx = RandomRange(b->boxRight + 10, -b->boxLeft - 10);
-        const int32_t dy = RandomRange(b->boxBottom + 10, -b->boxTop - 40);
-        const int32_t u = RandomRange(20, 5);
-        const int32_t m = RandomRange(1, 3);
-        const int32_t s = RandomRange(15, 5);
-        x = b->x + dx;
-        y = b->y + dy;
-        SpawnExplosion(x, y, 0, -3, s / 10.0, m, 18, blast01);
-        ScatterParticlesXY(x, y, 8, 8, 1, 1, u / 10.0, hahen_brown, 1, 3);
-        ScatterParticlesXY(x, y, 8, 8, 1, 1, u / 10.0, hahen_brown, 1, 2);
-        ScatterParticlesXY(x, y, 8, 8, 1, 1, u / 10.0, hahen_copper, 1, 2);
-    }
-    if (b->age % 10 == 0) SpawnEffect(x, y, redRing, 3, 17, 0.6, EffectGrowFade);
-    const int32_t k = RandomRange(1, 3);
-    if (b->age % k == 0) PlaySe(enemyBlastSounds[0]);
-    if (b->age % 10 == 0) PlaySe(enemyBlastSounds[RandomUpTo(10)]);
-}
+constexpr BurningBlastStyle kDyingBlasts{3, 15, 10, 17, 0.6};
 
 void BlowUp(CMover* b) {
     b->Vanish();
     PlayBigBlastSe();
-    BurstsAround(b, 17, false);
-    RingFlash(b, 17, 1.8, 1.5, {0.5, 0.5, 0.4, 0.4});
-    DebrisAround(b, hahen_brown, 5, 1, 5);
-    ScatterParticlesXY(b->x, b->y, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);
-    for (const BlastOffset& p : kDiagonals)
-        ScatterParticlesXY(b->x + p.dx, b->y + p.dy, 5, 5, 1, 1, 1, hahen_brown, 1, 10);
+    FinalBlast(b, 17, 0, 1.8, 1.5, {0.5, 0.5, 0.4, 0.4}, hahen_brown);
     StartScreenShake(40, 20);
     gameWorld.stageContext.stagePhase = PHASE_NORMAL;
-    SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2, 17);
+    FinalBlastFlash();
 }
 
 } // namespace
@@ -188,12 +154,7 @@ void Stage2MidBossHover(CMover* b) {
     b->Move(150, 500, 500, false, false);
 }
 
-void Stage2MidBossDamageSmoke(CMover* b) {
-    if (b->age % 4 != 0) return;
-    if (b->life < b->maxLife / 2) SmokePuffs(b, kHullSmoke, 4, -2);
-    if (b->life < b->maxLife / 4) SmokePuffs(b, kHullSmoke + 4, 3, -2);
-    if (b->life < b->maxLife / 6) SmokePuffs(b, kHullSmoke + 7, 4, -2);
-}
+void Stage2MidBossDamageSmoke(CMover* b) { HullDamageSmoke(b); }
 
 void Stage2MidBossPhase1(CMover* b) {
     if (b->age < ENTRY_STEPS) {
@@ -267,11 +228,7 @@ void Stage2MidBossRingFireLate(CMover* b) {
 }
 
 void Stage2MidBossDeath(CMover* b) {
-    PlayBigBlastSe();
-    BurstsAround(b, 17, true);
-    RingFlash(b, 18, 2, 1.5, {0.6, 0.5, 0.5, 0.4});
-    StartScreenShake(10, 20);
-    CancelBullets(b, 2, 1, 2);
+    BigBlast(b, false, 10, 2);
     b->KillRewarded(false);
     b->update = Stage2MidBossDying;
     b->draw = DrawObjectHeated;
@@ -293,8 +250,8 @@ void Stage2MidBossDying(CMover* b) {
         SmokePuffs(b, kHullSmoke, 11, -2);
     }
     if (b->age < DYING_BLAST_END) {
-        if (b->age % 30 == 20) BlastLines(b);
-        if (b->age % 5 == 0) DyingBlasts(b);
+        if (b->age % 30 == 20) BlastLines(b, 4, 10, 80, -20, b->age / 75.0);
+        if (b->age % 5 == 0) BurningHullBlasts(b, kDyingBlasts);
     } else if (b->age <= 200) {
         if (b->age % 2 == 0)
             SpawnEffect(b->x, b->y - 55, redRing, 3, 18, (b->age - 168) / 10.0, EffectGrowFade);
