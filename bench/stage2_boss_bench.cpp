@@ -3,12 +3,9 @@
 // barrage, in the phase-3 roam with every joint sweeping, both at once (the
 // barrage schedule fired in the roam's steps), and the mid-boss with both
 // pods flying. Prints the median and the 95th percentile in milliseconds.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
+#include "logic_step.h"
 #include "core/main_loop.h"
 #include "core/my_ship.h"
 #include "core/run_state.h"
@@ -18,26 +15,12 @@
 #include "platform/random.h"
 #include "stages/stage2_objects.h"
 #include "stages/stage_sections.h"
-#include "logic_step_timing.h"
 
 namespace {
 
-using namespace bench;
-
-void FreshStage2() {
-    ResetWorld();
-    gameWorld.stageContext.Reset();
-    SeedRandom(77777);
-    gameMode = MODE_UNLIMITED;
-    currentStage = 2;
-    CMyShip& ship = gameWorld.playerShip;
-    ship.Init(0);
-    ShowShipForStage(true);
-    ship.x = 360;
-    ship.y = 440;
-    gameWorld.scene = GameplayFrame;
-    gameWorld.stageController = IdleStageController;
-}
+using bench::Print;
+using bench::RunUntil;
+using bench::Time;
 
 CMover* FindBody(MoverRoutine death) {
     for (CEnemy& e : gameWorld.bosses)
@@ -46,7 +29,7 @@ CMover* FindBody(MoverRoutine death) {
 }
 
 int BossScenes() {
-    FreshStage2();
+    bench::FreshStage(2);
     SpawnStage2Boss(110, 680);
     CMover* boss = FindBody(Stage2BossDeath);
     if (!boss || !RunUntil([&] { return boss->update == Stage2BossMuzzleBarrage; }, 3000)) {
@@ -70,7 +53,7 @@ int BossScenes() {
 }
 
 int MidBossScene() {
-    FreshStage2();
+    bench::FreshStage(2);
     SpawnStage2MidBoss(360, -200);
     CMover* body = FindBody(Stage2MidBossDeath);
     if (!body) return 1;

@@ -19,7 +19,7 @@
 #include "platform/random.h"
 #include "stages/stage5_objects.h"
 #include "stages/stage_sections.h"
-#include "logic_step_timing.h"
+#include "logic_step.h"
 
 namespace {
 

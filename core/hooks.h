@@ -58,6 +58,8 @@ struct GameHooks {
     StageController idleStageController = nullptr;
     // The section after the stage-5 boss; the stage's bits fly off under it.
     StageController finalBossEntryController = nullptr;
+    // The stage-4 battleship section, which zako04 asks about.
+    StageController stage4MidController = nullptr;
 
     // Front end: the title, menus and screens the loop, the ship and the stages open.
     StageController titleStageController = nullptr;

@@ -32,9 +32,6 @@ CMover* SpawnMiddleEnemy04(double x, double y, double vx, double vy) {
 CMover* SpawnMiddleEnemy05(double x, double y, double vx, double vy) {
     return Note("SpawnMiddleEnemy05", x, y, vx, vy);
 }
-CMover* SpawnMiddleEnemy10(double x, double y, double vx, double vy, int32_t firstImage) {
-    return Note("SpawnMiddleEnemy10", x, y, vx, vy, nullptr, firstImage);
-}
 CMover* SpawnBigTank01Hull45(double x, double y, double angle, double speed, MoverRoutine path) {
     return Note("SpawnBigTank01Hull45", x, y, angle, speed, path);
 }
@@ -46,7 +43,4 @@ CMover* SpawnBigTank01Hull225(double x, double y, double angle, double speed, Mo
 }
 CMover* SpawnBigTank01Hull315(double x, double y, double angle, double speed, MoverRoutine path) {
     return Note("SpawnBigTank01Hull315", x, y, angle, speed, path);
-}
-CMover* SpawnMiddleTank01(double x, double y, double angle, double speed, MoverRoutine path) {
-    return Note("SpawnMiddleTank01", x, y, angle, speed, path);
 }

@@ -12,12 +12,10 @@ CMover* SpawnMiddleEnemy02(double x, double y, double vx, double vy, int32_t ani
 CMover* SpawnMiddleEnemy03(double x, double y, double vx, double vy);
 CMover* SpawnMiddleEnemy04(double x, double y, double vx, double vy);
 CMover* SpawnMiddleEnemy05(double x, double y, double vx, double vy);
-CMover* SpawnMiddleEnemy10(double x, double y, double vx, double vy, int32_t firstImage);
 CMover* SpawnBigTank01Hull45(double x, double y, double angle, double speed, MoverRoutine path);
 CMover* SpawnBigTank01Hull90(double x, double y, double angle, double speed, MoverRoutine path);
 CMover* SpawnBigTank01Hull225(double x, double y, double angle, double speed, MoverRoutine path);
 CMover* SpawnBigTank01Hull315(double x, double y, double angle, double speed, MoverRoutine path);
-CMover* SpawnMiddleTank01(double x, double y, double angle, double speed, MoverRoutine path);
 
 // The last call that reached a stand-in, so the spawning interface can be
 // checked before the kinds exist. Numbers follow the spawner's own order:

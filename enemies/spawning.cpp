@@ -10,6 +10,7 @@
 #include "enemies/laser_cannons.h"
 #include "enemies/mine_chain.h"
 #include "enemies/rail_cars.h"
+#include "enemies/middle_tank01_enemy10.h"
 #include "enemies/scenery.h"
 #include "enemies/ships_map_cannons.h"
 #include "enemies/small_enemies.h"

@@ -8,10 +8,8 @@
 #include "platform/types.h"
 
 CMover* SpawnMiddleEnemy06(double x, double y, double vx, double vy);
-CMover* SpawnTankCarrier(double x, double y, double vx, double vy);
-// Stage 5's big tank (hull by its image table), the rising craft
-// middleEnemy12 and the hatch cannon (life 50 x a).
+// Stage 5's big tank (hull by its image table) and the rising craft
+// middleEnemy12.
 CMover* SpawnBigTank02(double x, double y, double angle, double speed, MoverRoutine path,
                        ImageHandle* hull);
 CMover* SpawnMiddleEnemy12(double x, double y, double vx, double vy, int32_t layer);
-CMover* SpawnHatchCannon(double x, double y, int32_t a);

@@ -66,6 +66,7 @@ void InstallGameHooks() {
     h.fallbackStageController = FallbackStageController;
     h.idleStageController = IdleStageController;
     h.finalBossEntryController = FinalBossEntryController;
+    h.stage4MidController = Stage4MidController;
 
     h.titleStageController = TitleStageController;
     h.buildShopTable = BuildShopTable;

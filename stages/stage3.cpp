@@ -19,6 +19,7 @@
 #include "presentation/music.h"
 #include "stages/stage3_paths.h"
 #include "stages/stage3_schedule.h"
+#include "stages/stage3_objects.h"
 #include "stages/stage_sections.h"
 #include "stages/stand_ins.h"
 

@@ -1,9 +1,9 @@
 #include "stages/stage_sections.h"
 
 #include "core/run_state.h"
-#include "enemies/small_enemies.h"
-#include "enemies/stand_ins.h"
 #include "core/field.h"
+#include "enemies/parachute_tank.h"
+#include "enemies/small_enemies.h"
 #include "presentation/shadows_marks.h"
 
 namespace {

@@ -16,18 +16,16 @@ void WeatherStreakAmbience(StageContext* stage);
 void FinalBossEntryController(StageContext* stage);
 void SpawnFinalBossRollingForm(double x, double y);
 
-// Guns and parts of the stage 1 boss, the mid-boss and boss of stage 3.
+// The stage-4 battleship section; does nothing yet.
+void Stage4MidController(StageContext* stage);
+
+// Guns and parts of the stage 1 boss.
 void SpawnStage1BossSubCannon(CMover* body, int32_t dx, int32_t dy);
 void SpawnStage1BossMainCannon(CMover* body);
 void AttachStage1BossLeftPart(CMover* body, int32_t dx, int32_t dy);
 void AttachStage1BossRightPart(CMover* body, int32_t dx, int32_t dy);
-void SpawnStage3MidBoss(double x, double y);
-void SpawnStage3Boss(double x, double y);
-// Phase starts of the bosses of stages 3 and 4, installed by their damage
+// Phase starts of the stage-4 bosses, installed by their damage
 // markers; they do nothing yet.
-void Stage3MidBossPhaseChange(CMover* body);
-void Stage3BossPhase2Start(CMover* body);
-void Stage3BossPhase3Start(CMover* body);
 void Stage4MidBossPhaseChange(CMover* body);
 void Stage4BossPhase2Start(CMover* body);
 void Stage4BossPhase3Start(CMover* body);

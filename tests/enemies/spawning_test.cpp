@@ -15,6 +15,7 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "enemies/kind_stand_ins.h"
+#include "enemies/middle_tank01_enemy10.h"
 #include "enemies/scenery.h"
 #include "enemies/ships_map_cannons.h"
 #include "enemies/small_enemies.h"
@@ -99,12 +100,10 @@ TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachStandIn) {
         {18, "SpawnMiddleEnemy03", 1.5, 2.5, {}, false},
         {19, "SpawnMiddleEnemy04", 1.5, 2.5, {}, false},
         {20, "SpawnMiddleEnemy05", 1.5, 2.5, {}, false},
-        {25, "SpawnMiddleEnemy10", 1.5, 2.5, {16}, false},
         {39, "SpawnBigTank01Hull45", 1.5, 2.5, {}, true},
         {40, "SpawnBigTank01Hull90", 1.5, 2.5, {}, true},
         {43, "SpawnBigTank01Hull225", 1.5, 2.5, {}, true},
         {44, "SpawnBigTank01Hull315", 1.5, 2.5, {}, true},
-        {57, "SpawnMiddleTank01", 1.5, 2.5, {}, true},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -131,7 +130,7 @@ CMover* FirstActive(T (&pool)[N]) {
 }
 
 TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
-    enum Where { AIR, GROUND, SCENERY };
+    enum Where { AIR, GROUND, SCENERY, LARGE };
     struct Case {
         int32_t type;
         Where where;
@@ -166,6 +165,10 @@ TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
          0, 0, false, false},
         {47, GROUND, 20000, 20000, 3, {24, 24, 24, 24}, MapObjectTankUpdate, DrawObjectDamaged,
          MapObjectTankDeath, 0, 0, false, false},
+        {25, LARGE, 4000, 24900, 18, {116, 116, 24, 24}, MiddleEnemy10Approach, DrawObjectDamaged,
+         MiddleEnemy10Death, 1.5, 2.5, false, false},
+        {57, GROUND, 3000, 2600, 3, {24, 24, 24, 24}, UpdateMiddleTank01, DrawObjectDamaged,
+         MiddleTank01Death, tvx, tvy, true, false},
     };
     gameMode = MODE_ORIGINAL;
     for (const Case& c : cases) {
@@ -176,6 +179,7 @@ TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
         EXPECT_EQ(standInSpawnCount, 0) << c.type;
         CMover* o = c.where == AIR      ? FirstActive(gameWorld.airEnemies)
                     : c.where == GROUND ? FirstActive(gameWorld.groundEnemies)
+                    : c.where == LARGE  ? FirstActive(gameWorld.largeEnemies)
                                         : FirstActive(gameWorld.scenery);
         ASSERT_NE(o, nullptr) << c.type;
         EXPECT_EQ(o->x, 170) << c.type;

@@ -4,6 +4,7 @@
 
 #include "core/play_data.h"
 #include "core/replay.h"
+#include "enemies/parachute_tank.h"
 #include "platform/audio.h"
 #include "platform/random.h"
 #include "player/options.h"
@@ -251,6 +252,9 @@ TEST_F(Stage1Run, FallbackSectionForAStageOutsideOneToFive) {
     while (Stage().STAGE_COUNTER <= 100) ASSERT_TRUE(Frame());
     EXPECT_EQ(Stage().scrollVY, static_cast<double>(0.4f));
     EXPECT_EQ(currentStage, 5);
+    int tanks = 0; // one parachute tank every 100 frames
+    for (const CEnemy& e : gameWorld.airEnemies) tanks += e.IsActive() && e.update == TankCarrierUpdate;
+    EXPECT_EQ(tanks, 1);
 }
 
 } // namespace

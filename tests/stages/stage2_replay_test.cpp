@@ -1,19 +1,26 @@
-// Stage 2 recorded, saved and played back: every step of both fights to the
-// clear comes out the same, from the stage's start and from its boss.
+// Stage 2 recorded and played back through both fights, from the stage's
+// start and from its boss.
+#include "stage2_fight.h"
 #include "stage_replay.h"
 
 namespace {
 
-int32_t Stage2Body(const CMover* b) {
-    return b->onDestroyed == Stage2MidBossDeath ? 1 : b->onDestroyed == Stage2BossDeath ? 2 : 0;
+int32_t Stage2Body(const CMover** body) {
+    for (const CEnemy& e : gameWorld.bosses) {
+        if (!e.IsActive()) continue;
+        *body = &e;
+        if (e.onDestroyed == Stage2MidBossDeath) return 1;
+        if (e.onDestroyed == Stage2BossDeath) return 2;
+    }
+    return 0;
 }
 
-class Stage2Replay : public StageReplay {
+class Stage2Replay : public StageReplay<Stage2Fight> {
 protected:
     void SetUp() override {
-        StageReplay::SetUp();
+        StageReplay<Stage2Fight>::SetUp();
         replayStage = 2;
-        replayBodyKind = Stage2Body;
+        replayBody = Stage2Body;
     }
 };
 

@@ -1,19 +1,27 @@
 // Stage 5 recorded, saved and played back: every step of a stretch from the
 // stage's start (its convoys and gates) and from its boss start (the entry
 // and the first attacks) comes out the same.
+#include "stage2_fight.h"
 #include "stage_replay.h"
 #include "stages/stage5_objects.h"
 
 namespace {
 
-int32_t Stage5Body(const CMover* b) { return b->onDestroyed == Stage5BossDeath ? 2 : 0; }
+int32_t Stage5Body(const CMover** body) {
+    for (const CEnemy& e : gameWorld.bosses) {
+        if (!e.IsActive() || e.onDestroyed != Stage5BossDeath) continue;
+        *body = &e;
+        return 2;
+    }
+    return 0;
+}
 
-class Stage5Replay : public StageReplay {
+class Stage5Replay : public StageReplay<Stage2Fight> {
 protected:
     void SetUp() override {
-        StageReplay::SetUp();
+        StageReplay<Stage2Fight>::SetUp();
         replayStage = 5;
-        replayBodyKind = Stage5Body;
+        replayBody = Stage5Body;
     }
 };
 

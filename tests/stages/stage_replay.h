@@ -1,8 +1,8 @@
-// A stage recorded through the real frame loop with the scripted ship of
-// the stage 2 fights, saved to the replay file, loaded and played back at 1,
-// 4 and 32 steps per frame: every step must come out the same. The
-// recording starts the way stage 1's first step starts it (fixed seed,
-// fresh run state).
+// A stage recorded through the real frame loop with its fight's scripted
+// ship, saved to the replay file, loaded and played back at 1, 4 and 32
+// steps per frame: every step of both fights to the clear must come out the
+// same. The recording starts the way stage 1's first step starts it (fixed
+// seed, fresh run state). A test sets replayStage and replayBody first.
 #pragma once
 #include <algorithm>
 #include <ostream>
@@ -13,7 +13,7 @@
 #include "core/score.h"
 #include "frontend/stage_clear.h"
 #include "platform/random.h"
-#include "stage2_fight.h"
+#include "stage_run.h"
 
 
 // What one logic step left behind.
@@ -41,15 +41,9 @@ inline std::ostream& operator<<(std::ostream& os, const StepState& s) {
 
 inline std::vector<StepState> trace;
 
-// The stage played and the body traced: 1 and 2 name which one is up, 0 none.
-inline int32_t replayStage = 2;
-inline int32_t (*replayBodyKind)(const CMover* body) = nullptr;
-
-inline const CMover* Body() {
-    for (const CEnemy& e : gameWorld.bosses)
-        if (e.IsActive() && replayBodyKind(&e) != 0) return &e;
-    return nullptr;
-}
+// The fight's body on the field: 1 its mid-boss, 2 its boss, 0 none.
+inline int32_t (*replayBody)(const CMover** body) = nullptr;
+inline int32_t replayStage = 0;
 
 // Runs in every logic step of the stage, behind the enemies; it also keeps
 // the ship from dying, the same in every viewing.
@@ -63,8 +57,9 @@ inline void TraceStep(CMover*) {
                 CountActive(gameWorld.airEnemies),
                 CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower),
                 moverSerial, RandomUpTo(1 << 30)};
-    if (const CMover* b = Body()) {
-        s.body = replayBodyKind(b);
+    const CMover* b = nullptr;
+    if (const int32_t which = replayBody(&b)) {
+        s.body = which;
         s.bodyLife = b->life;
         s.bodyAge = b->age;
         s.bodyTimer = b->timer;
@@ -91,9 +86,10 @@ inline void StartStageRecorded(CMover* starter) {
     trace.clear();
 }
 
-inline constexpr int REPLAY_SLOT = 4;
+constexpr int REPLAY_SLOT = 4;
 
-class StageReplay : public Stage2Fight {
+template <class Fight>
+class StageReplay : public Fight {
 protected:
     void TearDown() override {
         ClearReplaySlots();
@@ -104,7 +100,7 @@ protected:
         CancelPendingStageClear();
         trace.clear();
         playing = false;
-        Stage2Fight::TearDown();
+        Fight::TearDown();
     }
 
     static void Begin(int32_t point) {
@@ -115,7 +111,7 @@ protected:
         starter->update = StartStageRecorded;
         gameWorld.scene = GameplayFrame;
         gameWorld.stageController = IdleStageController;
-        ASSERT_TRUE(Frame());
+        ASSERT_TRUE(Fight::Frame());
         ASSERT_EQ(currentStage, replayStage);
     }
 
@@ -130,10 +126,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Begin(point));
         ASSERT_EQ(replayState, REPLAY_RECORDING);
         recordFrames = 0;
-        for (; steps > 0 ? recordFrames < steps : !Cleared(); recordFrames++) {
+        for (; steps > 0 ? recordFrames < steps : !Fight::Cleared(); recordFrames++) {
             ASSERT_LT(recordFrames, 60000) << "no clear";
-            PressHands(Hands(recordFrames));
-            ASSERT_TRUE(Frame());
+            Fight::PressHands(Fight::Hands(recordFrames));
+            ASSERT_TRUE(Fight::Frame());
         }
         plat::test::ReleaseAllKeys();
         ASSERT_EQ(trace.size(), size_t(replayIndex));
@@ -170,7 +166,7 @@ protected:
         int frames = 0;
         while (trace.size() < recorded.size()) {
             ASSERT_LT(frames, 70000) << "the replay stalled";
-            ASSERT_TRUE(Frame());
+            ASSERT_TRUE(Fight::Frame());
             frames++;
         }
         plat::test::ReleaseAllKeys();

@@ -1,6 +1,6 @@
-// Timing of the logic step (section and world update) for the boss
-// benchmarks: the median and the 95th percentile of the steps taken while a
-// scene holds, with the most enemy bullets seen live at once.
+// Timing of the logic step (section and world update) for the fight
+// benchmarks: steps until a scene is reached, then the median and the 95th
+// percentile of the steps taken in it, in milliseconds.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "core/main_loop.h"
 #include "core/my_ship.h"
+#include "core/run_state.h"
+#include "platform/random.h"
+#include "stages/stage_sections.h"
 #include "core/world.h"
 #include "core/world_update.h"
 
@@ -55,6 +59,22 @@ inline Figures Time(const std::function<bool()>& timed, int steps, const std::fu
 inline void Print(const char* scene, const Figures& f) {
     std::printf("%-46s median %.3f ms  p95 %.3f ms  (%d steps, up to %d bullets)\n", scene,
                 f.median, f.p95, f.steps, f.bullets);
+}
+
+// An empty world in UNLIMITED on the stage given, the ship low in the middle.
+inline void FreshStage(int32_t stage) {
+    ResetWorld();
+    gameWorld.stageContext.Reset();
+    SeedRandom(77777);
+    gameMode = MODE_UNLIMITED;
+    currentStage = stage;
+    CMyShip& ship = gameWorld.playerShip;
+    ship.Init(0);
+    ShowShipForStage(true);
+    ship.x = 360;
+    ship.y = 440;
+    gameWorld.scene = GameplayFrame;
+    gameWorld.stageController = IdleStageController;
 }
 
 } // namespace bench
