@@ -122,8 +122,12 @@ TEST_F(Stage3BossTest, TheDescentRampsTheScrollAndTheFinalDriftHoldsItAt6) {
         ASSERT_NO_FATAL_FAILURE(Steps(1));
         expected = std::min(expected * 1.02, 10.0);
         ASSERT_DOUBLE_EQ(Stage().scrollVY, expected) << step;
-        if (step == 142) EXPECT_LT(Stage().scrollVY, 10);
-        if (step == 143) EXPECT_EQ(Stage().scrollVY, 10);
+        if (step == 142) {
+            EXPECT_LT(Stage().scrollVY, 10);
+        }
+        if (step == 143) {
+            EXPECT_EQ(Stage().scrollVY, 10);
+        }
         ASSERT_EQ(body->hitMode, HIT_NONE) << step;
     }
     ASSERT_NO_FATAL_FAILURE(Steps(1));

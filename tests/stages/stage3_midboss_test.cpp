@@ -141,7 +141,9 @@ TEST_F(Stage3MidBoss, CrushesGroundEnemiesInItsFirst250Steps) {
         crushed = 0;
         ASSERT_TRUE(Frame());
         EXPECT_EQ(crushed, c.crushed ? 1 : 0) << c.age;
-        if (c.crushed) EXPECT_EQ(crushedScore, 0);
+        if (c.crushed) {
+            EXPECT_EQ(crushedScore, 0);
+        }
         e.Vanish();
     }
     EXPECT_EQ(Score(), before);
