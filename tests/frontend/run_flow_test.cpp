@@ -1,18 +1,27 @@
 // Screens around a run, driven through the real frame loop: the continue
-// screen, the game over, the name entry and the ranking files it writes, the
-// stage-clear tally, and the pause menu.
+// screen, the game over, the name entry (its tanks too) and the ranking files
+// it writes, the stage-clear tally and the move to the next stage, and the
+// pause menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
+#include "core/common_assets.h"
 #include "core/config_file.h"
 #include "core/my_ship.h"
 #include "core/ranking_files.h"
 #include "core/score.h"
+#include "enemies/bullet_cancel.h"
+#include "enemies/tanks.h"
 #include "frontend/continue_screen.h"
 #include "frontend/mode_select.h"
 #include "frontend/name_entry.h"
 #include "frontend/pause_menu.h"
 #include "frontend/stage_clear.h"
+#include "player/break_modes.h"
+#include "player/lock_lasers.h"
+#include "player/rewards.h"
 #include "presentation/loading_screens.h"
 #include "stages/stage_sections.h"
 #include "run_fixture.h"
@@ -186,6 +195,57 @@ TEST_F(RunTest, NamesKeepEightCharactersAndAreMaskedWhenRefused) {
     EXPECT_EQ(entry->boxLeft + entry->boxRight, 640); // the whole screen
 }
 
+// Light and heavy tanks cross the name entry: the game's own tanks with
+// their guns, driving along their headings; a letter typed over one blows
+// it up for its item points.
+TEST_F(RunTest, NameEntryTanksAreRealTanksThatDrive) {
+    CMover* entry = OpenNameEntryFor(5);
+    ASSERT_NE(entry, nullptr);
+    auto body = [](MoverRoutine update) -> CMover* {
+        for (CEnemy& e : gameWorld.groundEnemies)
+            if (e.IsActive() && e.update == update) return &e;
+        return nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return body(Tank01Update) && body(Tank02Update); }, 300));
+    struct Seen {
+        CMover* tank;
+        ImageHandle* images;
+        int32_t serial = 0;
+        double x = 0, y = 0;
+    };
+    std::vector<Seen> tanks = {{body(Tank01Update), tank01_base}, {body(Tank02Update), tank02_base}};
+    for (Seen& s : tanks) {
+        s.serial = s.tank->serial;
+        s.x = s.tank->x;
+        s.y = s.tank->y;
+        EXPECT_EQ(s.tank->images, s.images);
+        EXPECT_EQ(s.tank->layer, 3);
+        bool gun = false;
+        for (const CMover& p : gameWorld.groundParts) gun |= p.IsActive() && p.parent == s.tank;
+        EXPECT_TRUE(gun);
+        EXPECT_GE(std::hypot(s.tank->vx, s.tank->vy), 0.4);
+    }
+    Frames(20);
+    for (const Seen& s : tanks) {
+        ASSERT_TRUE(s.tank->IsActive() && s.tank->serial == s.serial);
+        EXPECT_NEAR(s.tank->x, s.x + 20 * s.tank->vx, 1e-6);
+        EXPECT_NEAR(s.tank->y, s.y + 20 * s.tank->vy, 1.5); // and with the ground's slow scroll
+    }
+
+    CMover* light = tanks[0].tank;
+    const int32_t points = playData.itemPoints;
+    Hold(0);
+    Frame();
+    light->x = entry->x;
+    light->y = entry->y;
+    light->vx = light->vy = 0;
+    Hold(SHOT);
+    Frame();
+    Hold(0);
+    EXPECT_FALSE(light->IsActive() && light->serial == tanks[0].serial);
+    EXPECT_EQ(playData.itemPoints, points + 10);
+}
+
 TEST_F(RunTest, EscapeDuringTheNameEntryKeepsTheStarsPaid) {
     playData.itemPoints = 999999990;
     CMover* entry = OpenNameEntryFor(5, 25); // paid, capped at 999,999,999
@@ -249,6 +309,58 @@ TEST_F(RunTest, StageClearPaysItsBonusThenLoadsTheNextStage) {
     Hold(0);
     EXPECT_EQ(clear->update, NextStageFade);
     ASSERT_TRUE(RunUntil([] { return currentStage == 2; }, 3000));
+}
+
+// The move to the next stage empties the world: nothing may point into it or
+// count what was in it, though the run goes on. Loaded with a lock kill's
+// rate display, a running cancel, a break and a lock laser in flight the
+// step before the next stage's load begins.
+TEST_F(RunTest, TheNextStagesLoadClearsWhatPointedIntoTheWorld) {
+    StartRun();
+    ship.hitRoutine = IgnoreShipHit;
+    StartStageClear();
+    CMover* clear = Find(gameWorld.screenObjects, StageClearWait);
+    ASSERT_NE(clear, nullptr);
+    Hold(SHOT); // through the tally and the prompt
+    ASSERT_TRUE(RunUntil([&] { return clear->update == NextStageFade; }, 2000));
+    Hold(0);
+    ASSERT_TRUE(RunUntil([&] { return clear->age == 149; }, 200));
+
+    CEnemy& killed = gameWorld.airEnemies[0];
+    killed.Init(300, 200, 0, 0, nullptr);
+    killed.scoreValue = 1000;
+    killed.lastHitKind = WEAPON_LOCK_LASER;
+    killed.lastHitLocks = 16;
+    AwardDestruction(&killed);
+    CancelBullets(&ship, 60, 0, 2);
+    ship.breakState = BREAK_STARTING;
+    StartBreakMode(BREAK_DURATION);
+    CEnemy& locked = gameWorld.airEnemies[1];
+    locked.Init(300, 100, 0, 0, nullptr);
+    locked.SetLife(100000);
+    locked.update = DoNothing;
+    locked.lockCount = 1;
+    ship.lockList.push_back(&locked);
+    ship.lockedCount = 1;
+    ReleaseLockVolley();
+    ASSERT_NE(rateDisplay, nullptr);
+    ASSERT_NE(cancelController, nullptr);
+    ASSERT_EQ(CancelLevel, 2);
+    ASSERT_NE(burstController, nullptr);
+    ASSERT_EQ(ship.lasersInFlight, 1);
+
+    Frame();
+    ASSERT_NE(Find(gameWorld.screenObjects, StageLoadController), nullptr);
+    EXPECT_EQ(rateDisplay, nullptr);
+    EXPECT_EQ(cancelController, nullptr);
+    EXPECT_EQ(CancelLevel, 0);
+    EXPECT_EQ(burstController, nullptr);
+    EXPECT_EQ(ship.lasersInFlight, 0);
+    ASSERT_TRUE(RunUntil([] { return currentStage == 2 && gameWorld.stageController != IdleStageController; },
+                         3000));
+    EXPECT_EQ(rateDisplay, nullptr);
+    EXPECT_EQ(CancelLevel, 0);
+    EXPECT_EQ(ship.lasersInFlight, 0);
 }
 
 // Paid in chunks of 5,000,000, a bonus crossing two extend marks gives two lives.

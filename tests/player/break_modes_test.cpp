@@ -1,9 +1,14 @@
 // The multiplier, the two gauges, the half-gauge burst, break and double
-// break through the real world update, and the lock-rate display.
+// break through the real world update, the break start's gather sparks, and
+// the lock-rate display.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/world_update.h"
+#include "platform/random.h"
 #include "player/break_modes.h"
+#include "presentation/particles.h"
 #include "ship_fixture.h"
 
 namespace {
@@ -230,6 +235,31 @@ TEST_F(BreakTest, BurstInBreakCostsSixExtraStepsPerStep) {
     s.burstActive = 1;
     WorldSteps(10, 0);
     EXPECT_EQ(burstController->life, before - 10 * 7);
+}
+
+// The gather sparks' direction is drawn from 0..360 inclusive; a draw of 360
+// is a full turn, the same as 0: the first spark starts straight right.
+TEST_F(BreakTest, AGatherDirectionOf360IsAFullTurn) {
+    constexpr uint32_t SEED = 27; // its second draw, the first direction, is 360
+    SeedRandom(SEED);
+    const double distance = RandomRange(300, 1800) / 10.0;
+    ASSERT_EQ(RandomUpTo(360), 360);
+
+    StartBreakMode(BREAK_DURATION);
+    CMover* c = Controller();
+    ASSERT_NE(c, nullptr);
+    std::vector<bool> before;
+    for (const CMover& o : gameWorld.topEffects) before.push_back(o.IsActive());
+    SeedRandom(SEED);
+    c->update(c); // its first step gathers
+    const CMover* spark = nullptr;
+    for (size_t i = 0; i < before.size() && !spark; i++) {
+        const CMover& o = gameWorld.topEffects[i];
+        if (!before[i] && o.IsActive() && o.update == GatherSparkUpdate) spark = &o;
+    }
+    ASSERT_NE(spark, nullptr);
+    EXPECT_DOUBLE_EQ(spark->x, ship().x + distance);
+    EXPECT_DOUBLE_EQ(spark->y, ship().y);
 }
 
 TEST_F(BreakTest, LockRateDisplayShowsTheBestRateOfTheLastKills) {

@@ -1,13 +1,64 @@
-// Stages 2 and 3: section order, scroll programs, music cues and warnings,
+// Stages 2 and 3: section order, scroll programs, music cues and warnings
+// (and stage 3's walkers and flyers firing),
 // driven through the frame loop; the conditional steps through the section
 // routines themselves.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/field.h"
+#include "enemies/muzzle_flashes.h"
+#include "enemies/small_enemies.h"
+#include "enemies/tanks.h"
 #include "stages/stage2_objects.h"
 #include "stage_run.h"
 
 namespace {
+
+// Counts the shots of the kinds given: each new enemy muzzle flash whose
+// gun rides on one of them, with a new bullet beside it.
+class ShotCounter {
+public:
+    explicit ShotCounter(std::vector<MoverRoutine> kinds) : kinds_(std::move(kinds)), shots_(kinds_.size()) {}
+    void Frame() {
+        int32_t newest = seen_;
+        std::vector<const CMover*> bullets;
+        auto fresh = [&](const CMover& o) {
+            newest = std::max(newest, o.serial);
+            return o.IsActive() && o.serial > seen_;
+        };
+        for (const CMover& b : gameWorld.enemyBullets)
+            if (fresh(b)) bullets.push_back(&b);
+        for (const CMover& b : gameWorld.enemyBulletsLower)
+            if (fresh(b)) bullets.push_back(&b);
+        for (const CMover& f : gameWorld.topEffects) {
+            if (!fresh(f) || f.update != EnemyMuzzleFlashUpdate) continue;
+            const int kind = KindOf(f.parent);
+            if (kind < 0) continue;
+            for (const CMover* b : bullets)
+                if (std::hypot(b->x - f.x, b->y - f.y) < 48) {
+                    shots_[kind]++;
+                    break;
+                }
+        }
+        seen_ = newest;
+    }
+    int Shots(size_t kind) const { return shots_[kind]; }
+
+private:
+    // The kind of the gun's owner (the gun itself or up to two owners up).
+    int KindOf(const CMover* gun) const {
+        for (int depth = 0; gun && depth < 3; depth++, gun = gun->parent)
+            for (size_t k = 0; k < kinds_.size(); k++)
+                if (gun->IsActive() && gun->update == kinds_[k]) return int(k);
+        return -1;
+    }
+    std::vector<MoverRoutine> kinds_;
+    std::vector<int> shots_;
+    int32_t seen_ = 0;
+};
 
 struct HandOver {
     StageController to;
@@ -25,6 +76,7 @@ protected:
             const double y = Stage().scrollY;
             const double level = gameWorld.musicVolume;
             ASSERT_TRUE(Frame());
+            if (eachFrame) eachFrame();
             if (NewWarningBanner()) warningScrolls.push_back(y);
             if (tracks.empty() || tracks.back().track != PlayingTrack())
                 tracks.push_back({Stage().scrollY, PlayingTrack(), level});
@@ -40,6 +92,7 @@ protected:
         int track;
         double levelBefore; // the world's music level in the step before
     };
+    std::function<void()> eachFrame;
     std::vector<HandOver> handOvers;
     std::vector<double> warningScrolls;
     std::vector<Cue> tracks;
@@ -108,7 +161,11 @@ TEST_F(SectionRun, Stage3PlaysItsFourSectionsInOrder) {
     EXPECT_EQ(gameWorld.playerShip.hitRoutine, ShipDie);
     // The walkers and flyers fire: the ship flies through untouchable.
     gameWorld.playerShip.hitRoutine = IgnoreShipHit;
+    ShotCounter shots({SpiderTank01Update, ZakoFly03Update});
+    eachFrame = [&] { shots.Frame(); };
     ASSERT_NO_FATAL_FAILURE(PlayUntil(Stage3BossController, 30000));
+    EXPECT_GT(shots.Shots(0), 0) << "walkers";
+    EXPECT_GT(shots.Shots(1), 0) << "flyers";
     ASSERT_EQ(handOvers.size(), 3u);
     EXPECT_EQ(handOvers[0].to, Stage3SideScrollController);
     EXPECT_GT(handOvers[0].scrollY, 4000);
