@@ -213,6 +213,7 @@ bool WriteTree(const std::string& root) {
 
 const char* PathName(plat::test::RasterPath p) {
     switch (p) {
+    case plat::test::RasterPath::Avx512: return "AVX-512";
     case plat::test::RasterPath::Avx2: return "AVX2";
     case plat::test::RasterPath::Sse2: return "SSE2";
     default: return "plain C++";

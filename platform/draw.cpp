@@ -158,10 +158,9 @@ int DrawImagePart(int dx, int dy, int sx, int sy, int w, int h, ImageHandle imag
     const int64_t right = std::min<int64_t>(int64_t{sx} + w, whole.width);
     const int64_t bottom = std::min<int64_t>(int64_t{sy} + h, whole.height);
     if (right <= left || bottom <= top) return 0;
-    plat::raster::Texture part = whole;
-    part.pixels = whole.pixels + top * whole.stride + left;
-    part.width = static_cast<int32_t>(right - left);
-    part.height = static_cast<int32_t>(bottom - top);
+    const plat::raster::Texture part =
+        plat::raster::PartOf(whole, static_cast<int32_t>(left), static_cast<int32_t>(top),
+                             static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top));
     // Mirror flips the whole w x h part in place, so a cut on the left lands on the right.
     plat::raster::Placement at;
     at.x = static_cast<double>(dx + (mirror ? int64_t{w} - (left - sx) - part.width : left - sx));

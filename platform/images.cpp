@@ -93,7 +93,8 @@ bool DecodePng(const uint8_t* data, size_t size, uint32_t** texelsOut, int* widt
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != width * 4) png_error(png, "format");
     const size_t count = size_t{width} * height;
-    texels = static_cast<uint32_t*>(std::malloc((count + plat::raster::TEXTURE_PADDING) * 4));
+    const size_t padding = plat::raster::TexturePadding(width);
+    texels = static_cast<uint32_t*>(std::malloc((count + padding) * 4));
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
     if (!texels || !rows) png_error(png, "memory");
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(texels + size_t{y} * width);
@@ -101,7 +102,7 @@ bool DecodePng(const uint8_t* data, size_t size, uint32_t** texelsOut, int* widt
     png_read_end(png, nullptr);
     std::free(rows);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fill(texels + count, texels + count + plat::raster::TEXTURE_PADDING, 0u);
+    std::fill(texels + count, texels + count + padding, 0u);
     *texelsOut = texels;
     *widthOut = static_cast<int>(width);
     *heightOut = static_cast<int>(height);
@@ -123,8 +124,11 @@ std::shared_ptr<Texels> LoadSheet(const char* path) {
     return sheet;
 }
 
+// The view's clear margins are measured once, here.
 plat::raster::Texture ViewOf(const Texels& texels, int x, int y, int w, int h) {
-    return {texels.data + size_t(y) * texels.width + x, texels.width, w, h};
+    plat::raster::Texture view{texels.data + size_t(y) * texels.width + x, texels.width, w, h};
+    plat::raster::MeasureClearMargins(&view);
+    return view;
 }
 
 ImageHandle Store(std::shared_ptr<const Texels> texels, const plat::raster::Texture& view) {
@@ -137,7 +141,7 @@ ImageHandle StoreCell(const std::shared_ptr<const Texels>& sheet, int x, int y, 
     if (x + w <= sheet->width && y + h <= sheet->height) return Store(sheet, ViewOf(*sheet, x, y, w, h));
     auto own = std::make_shared<Texels>();
     const size_t count = size_t(w) * size_t(h);
-    own->data = static_cast<uint32_t*>(std::calloc(count + plat::raster::TEXTURE_PADDING, 4));
+    own->data = static_cast<uint32_t*>(std::calloc(count + plat::raster::TexturePadding(size_t(w)), 4));
     if (!own->data) return -1;
     own->width = w;
     own->height = h;

@@ -19,17 +19,20 @@ constexpr double kFixedLimit = 1125899906842624.0;  // 2^50: beyond it nothing c
 
 const SpanRoutines* active = nullptr;
 
-bool CpuHasAvx2() {
+bool CpuHas([[maybe_unused]] Path path) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    return __builtin_cpu_supports("avx2");
+    if (path == Path::Avx512) return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return path != Path::Avx2 || __builtin_cpu_supports("avx2");
 #else
-    return false;
+    return path == Path::Plain;
 #endif
 }
 
 const SpanRoutines* RoutinesFor(Path path) {
     switch (path) {
-    case Path::Avx2: return CpuHasAvx2() ? Avx2SpanRoutines() : nullptr;  // never run unchecked
+    // Never run unchecked.
+    case Path::Avx512: return CpuHas(path) ? Avx512SpanRoutines() : nullptr;
+    case Path::Avx2: return CpuHas(path) ? Avx2SpanRoutines() : nullptr;
     case Path::Sse2: return Sse2SpanRoutines();
     case Path::Plain: return &PlainSpanRoutines();
     }
@@ -70,6 +73,10 @@ Shade MakeShade(const DrawRule& rule) {
     s.scale[1] = uint16_t(g);
     s.scale[2] = uint16_t(r);
     s.scale[3] = 255;
+    if (s.inverted || s.scaled) s.variant = Variant::General;
+    else if (s.blend == Blend::Copy) s.variant = Variant::Plain;
+    else if (!s.transparent) s.variant = Variant::General;
+    else s.variant = s.parameter == 255 ? Variant::Plain : Variant::Faded;
     return s;
 }
 
@@ -89,29 +96,85 @@ Shade MakeSolidShade(uint32_t rgb, DrawRule rule) {
 void RunSolid(uint32_t* frame, int y, int x1, int x2, const Shade& shade) {
     if (x2 <= x1) return;
     drawnPixels += uint64_t(x2 - x1);
-    const SpanJob job{frame + y * FRAME_WIDTH + x1, x2 - x1, 0, 0, 0, 0, nullptr, &shade};
-    Routines().solid[static_cast<int>(shade.blend)](job);
+    Routines().solid[static_cast<int>(shade.blend)](frame + y * FRAME_WIDTH + x1, x2 - x1, shade);
 }
+
+// A range of 16.16 texel coordinates, lo inclusive, hi exclusive.
+struct Range {
+    int64_t lo, hi;
+};
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     const int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// Narrows [lo, hi) to the x where 0 <= r + x c < limit.
-void Constrain(int64_t r, int64_t c, int64_t limit, int64_t* lo, int64_t* hi) {
+// Narrows [lo, hi) to the x where range.lo <= r + x c < range.hi.
+void Constrain(int64_t r, int64_t c, Range range, int64_t* lo, int64_t* hi) {
     if (c == 0) {
-        if (r < 0 || r >= limit) *hi = *lo;
+        if (r < range.lo || r >= range.hi) *hi = *lo;
         return;
     }
     if (c > 0) {
-        *lo = std::max(*lo, -FloorDiv(r, c));  // ceil(-r / c)
-        *hi = std::min(*hi, FloorDiv(limit - 1 - r, c) + 1);
+        *lo = std::max(*lo, -FloorDiv(r - range.lo, c));  // ceil((range.lo - r) / c)
+        *hi = std::min(*hi, -FloorDiv(r - range.hi, c));
     } else {
-        *lo = std::max(*lo, FloorDiv(r - limit, -c) + 1);
-        *hi = std::min(*hi, FloorDiv(r, -c) + 1);
+        *lo = std::max(*lo, FloorDiv(r - range.hi, -c) + 1);
+        *hi = std::min(*hi, FloorDiv(r - range.lo, -c) + 1);
     }
 }
+
+// floor((a + y b) / d) for y = y0, y0 + 1, ...: one division at the start,
+// then a step a row. |a + y b| stays below 2^61.
+struct FloorSteps {
+    int64_t q = 0, rem = 0, dq = 0, drem = 0, d = 1;
+    FloorSteps() = default;
+    FloorSteps(int64_t a, int64_t b, int64_t divisor, int64_t y0) : d(divisor) {
+        const int64_t n = a + y0 * b;
+        q = FloorDiv(n, d);
+        rem = n - q * d;
+        dq = FloorDiv(b, d);
+        drem = b - dq * d;
+    }
+    void Next() {
+        q += dq;
+        rem += drem;
+        if (rem >= d) rem -= d, q++;
+    }
+};
+
+// Constrain for one map component, row after row: the pixels of row y where
+// range.lo <= r0 + y rb + x c < range.hi, exactly as Constrain finds them.
+class Edges {
+public:
+    Edges(int64_t r0, int64_t rb, int64_t c, Range range, int64_t y0) : r0_(r0), rb_(rb), c_(c), range_(range) {
+        if (c == 0) return;
+        const int64_t d = c > 0 ? c : -c;
+        low_ = FloorSteps(r0 - range.lo, rb, d, y0);
+        high_ = FloorSteps(r0 - range.hi, rb, d, y0);
+    }
+    void Narrow(int64_t y, int64_t* lo, int64_t* hi) const {
+        if (c_ == 0) {
+            const int64_t r = r0_ + y * rb_;
+            if (r < range_.lo || r >= range_.hi) *hi = *lo;
+        } else if (c_ > 0) {
+            *lo = std::max(*lo, -low_.q);
+            *hi = std::min(*hi, -high_.q);
+        } else {
+            *lo = std::max(*lo, high_.q + 1);
+            *hi = std::min(*hi, low_.q + 1);
+        }
+    }
+    void Next() {
+        low_.Next();
+        high_.Next();
+    }
+
+private:
+    int64_t r0_, rb_, c_;
+    Range range_;
+    FloorSteps low_, high_;
+};
 
 // The screen-to-texel map of one draw in 16.16 fixed point.
 struct Map {
@@ -163,17 +226,98 @@ bool MakeMap(const Texture& t, const Placement& at, Map* m) {
     return true;
 }
 
-Sampler ChooseSampler(const Map& m, bool bilinear) {
-    // Unscaled and unrotated, texels follow each other along a row: nearest
-    // copies them, and so does bilinear when every sample is on a centre.
-    const bool rowOfTexels = m.ux == 65536 && m.vx == 0 && m.uy == 0 && m.vy == 65536;
+// Where a pixel's sample can read a texel that is not clear, along one axis
+// of texel coordinates: nearest reads texel floor(c), bilinear the texels
+// around c - 1/2 (clamped to the image, so a sample past a clear border reads
+// only that border). Pixels outside leave the frame as it is.
+Range OpaqueRange(int32_t size, int32_t clearBefore, int32_t clearAfter, bool bilinear) {
+    const int64_t first = clearBefore, end = int64_t{size} - clearAfter;
+    Range r = bilinear ? Range{((first - 1) << 16) + 0x8000, (end << 16) + 0x8000} : Range{first << 16, end << 16};
+    return {std::max<int64_t>(r.lo, 0), std::min(r.hi, int64_t{size} << 16)};
+}
+
+Kind ChooseKind(const Map& m, bool bilinear) {
+    if (m.uy != 0 || m.vx != 0) return bilinear ? Kind::Bilinear : Kind::Nearest;
+    // Unscaled, texels follow each other along a row: nearest copies them,
+    // and so does bilinear when every sample is on a centre.
+    const bool unitSteps = m.ux == 65536 && m.vy == 65536;
     const bool onCentres = (m.u0 & 0xFFFF) == 0x8000 && (m.v0 & 0xFFFF) == 0x8000;
-    if (rowOfTexels && (!bilinear || onCentres)) return Sampler::Copy;
-    return bilinear ? Sampler::Bilinear : Sampler::Nearest;
+    if (unitSteps && (!bilinear || onCentres)) return Kind::Copy;
+    return bilinear ? Kind::AxisBilinear : Kind::AxisNearest;
 }
 
 int RowBound(double y, const Clip& clip) {
     return static_cast<int>(std::clamp(y, double(clip.top), double(clip.bottom)));
+}
+
+// Per-draw tables of the span routines (the rasterizer runs on one thread).
+Row rowTable[FRAME_HEIGHT];
+int32_t columnTable[FRAME_WIDTH + MAX_STEP];
+uint16_t weightTable[4 * (FRAME_WIDTH + MAX_STEP)];
+
+// Unrotated: one column range for every row, and each pixel column's texel
+// column and weight worked out once.
+bool PlanAxisDraw(const Map& m, const Clip& clip, const Texture& t, Range u, Range v, Kind kind, ImageJob* job) {
+    int64_t lo = clip.left, hi = clip.right, top = clip.top, bottom = clip.bottom;
+    Constrain(m.u0, m.ux, u, &lo, &hi);
+    Constrain(m.v0, m.vy, v, &top, &bottom);
+    if (hi <= lo || bottom <= top) return false;
+    job->top = static_cast<int32_t>(top);
+    job->rowCount = static_cast<int32_t>(bottom - top);
+    job->x = static_cast<int32_t>(lo);
+    job->count = static_cast<int32_t>(hi - lo);
+    job->v0 = m.v0 + top * m.vy;
+    job->dv64 = m.vy;
+    job->u0 = static_cast<int32_t>(m.u0 + lo * m.ux);
+    if (kind == Kind::Copy) return true;
+    const bool bilinear = kind == Kind::AxisBilinear;
+    const int64_t last = int64_t{t.width - 1} << 16;
+    int64_t at = m.u0 + lo * m.ux;
+    for (int32_t i = 0; i < job->count + MAX_STEP; i++, at += m.ux) {
+        if (i >= job->count) {  // the lanes past the end repeat the last pixel
+            columnTable[i] = columnTable[i - 1];
+            for (int c = 0; c < 4; c++) weightTable[4 * i + c] = weightTable[4 * (i - 1) + c];
+            continue;
+        }
+        if (!bilinear) {
+            columnTable[i] = static_cast<int32_t>(at >> 16);
+            continue;
+        }
+        const int64_t clamped = std::clamp<int64_t>(at - 0x8000, 0, last);
+        columnTable[i] = static_cast<int32_t>(clamped >> 16);
+        const auto weight = static_cast<uint16_t>((clamped >> 8) & 0xFF);
+        for (int c = 0; c < 4; c++) weightTable[4 * i + c] = weight;
+    }
+    job->columns = columnTable;
+    job->weights = weightTable;
+    return true;
+}
+
+// Rotated: each row cut to the clip and the image on its own.
+bool PlanFreeDraw(const Map& m, const Clip& clip, Range u, Range v, ImageJob* job) {
+    const int top = RowBound(std::floor(m.top), clip), bottom = RowBound(std::ceil(m.bottom), clip);
+    int first = bottom, end = top;
+    Edges uEdges(m.u0, m.uy, m.ux, u, top), vEdges(m.v0, m.vy, m.vx, v, top);
+    for (int y = top; y < bottom; y++, uEdges.Next(), vEdges.Next()) {
+        int64_t lo = clip.left, hi = clip.right;
+        uEdges.Narrow(y, &lo, &hi);
+        vEdges.Narrow(y, &lo, &hi);
+        Row& row = rowTable[y - top];
+        row.count = static_cast<int32_t>(std::max<int64_t>(hi - lo, 0));
+        if (row.count == 0) continue;
+        row.x = static_cast<int32_t>(lo);
+        row.u = static_cast<int32_t>(m.u0 + y * m.uy + lo * m.ux);
+        row.v = static_cast<int32_t>(m.v0 + y * m.vy + lo * m.vx);
+        first = std::min(first, y);
+        end = y + 1;
+    }
+    if (end <= first) return false;
+    job->top = first;
+    job->rowCount = end - first;
+    job->rows = rowTable + (first - top);
+    job->du = static_cast<int32_t>(m.ux);
+    job->dv = static_cast<int32_t>(m.vx);
+    return true;
 }
 
 } // namespace
@@ -181,6 +325,7 @@ int RowBound(double y, const Clip& clip) {
 bool PathAvailable(Path path) { return RoutinesFor(path) != nullptr; }
 
 Path BestPath() {
+    if (PathAvailable(Path::Avx512)) return Path::Avx512;
     if (PathAvailable(Path::Avx2)) return Path::Avx2;
     if (PathAvailable(Path::Sse2)) return Path::Sse2;
     return Path::Plain;
@@ -195,7 +340,7 @@ uint64_t DrawnPixels() { return drawnPixels; }
 
 Path ActivePath() {
     const SpanRoutines* current = &Routines();
-    for (Path p : {Path::Avx2, Path::Sse2, Path::Plain})
+    for (Path p : {Path::Avx512, Path::Avx2, Path::Sse2, Path::Plain})
         if (RoutinesFor(p) == current) return p;
     return Path::Plain;
 }
@@ -208,28 +353,72 @@ void DrawTexture(uint32_t* frame, const Clip& clip, const Texture& texture, cons
     Map m;
     if (!MakeMap(texture, at, &m)) return;
     const Shade shade = MakeShade(rule);
-    const SpanRoutine span =
-        Routines().image[static_cast<int>(ChooseSampler(m, rule.bilinear))][static_cast<int>(shade.blend)];
-    const int64_t uLimit = int64_t(texture.width) << 16, vLimit = int64_t(texture.height) << 16;
-    const int top = RowBound(std::floor(m.top), clip), bottom = RowBound(std::ceil(m.bottom), clip);
-    for (int y = top; y < bottom; y++) {
-        const int64_t ru = m.u0 + y * m.uy, rv = m.v0 + y * m.vy;
-        int64_t lo = clip.left, hi = clip.right;
-        Constrain(ru, m.ux, uLimit, &lo, &hi);
-        Constrain(rv, m.vx, vLimit, &lo, &hi);
-        if (hi <= lo) continue;
-        const int32_t count = static_cast<int32_t>(hi - lo);
-        const SpanJob job{frame + y * FRAME_WIDTH + lo,
-                          count,
-                          static_cast<int32_t>(ru + lo * m.ux),
-                          static_cast<int32_t>(rv + lo * m.vx),
-                          count > 1 ? static_cast<int32_t>(m.ux) : 0,
-                          count > 1 ? static_cast<int32_t>(m.vx) : 0,
-                          &texture,
-                          &shade};
-        span(job);
-        drawnPixels += uint64_t(count);
+    Range u{0, int64_t{texture.width} << 16}, v{0, int64_t{texture.height} << 16};
+    if (shade.transparent && shade.blend != Blend::Copy) {
+        const Range ou = OpaqueRange(texture.width, texture.clearLeft, texture.clearRight, rule.bilinear);
+        const Range ov = OpaqueRange(texture.height, texture.clearTop, texture.clearBottom, rule.bilinear);
+        u = {std::max(u.lo, ou.lo), std::min(u.hi, ou.hi)};
+        v = {std::max(v.lo, ov.lo), std::min(v.hi, ov.hi)};
+        if (u.hi <= u.lo || v.hi <= v.lo) return;
     }
+    const Kind kind = ChooseKind(m, rule.bilinear);
+    ImageJob job{};
+    job.frame = frame;
+    job.texture = &texture;
+    job.shade = &shade;
+    const bool axis = kind == Kind::Copy || kind == Kind::AxisNearest || kind == Kind::AxisBilinear;
+    if (axis ? !PlanAxisDraw(m, clip, texture, u, v, kind, &job) : !PlanFreeDraw(m, clip, u, v, &job)) return;
+    Routines().image[static_cast<int>(kind)][static_cast<int>(shade.blend)][static_cast<int>(shade.variant)](job);
+    if (axis) {
+        drawnPixels += uint64_t(job.count) * uint64_t(job.rowCount);
+    } else {
+        for (int32_t r = 0; r < job.rowCount; r++) drawnPixels += uint64_t(job.rows[r].count);
+    }
+}
+
+void MeasureClearMargins(Texture* t) {
+    auto clearAt = [t](int32_t x, int32_t y) { return (t->pixels[size_t(y) * size_t(t->stride) + size_t(x)] >> 24) == 0; };
+    auto clearRow = [&](int32_t y) {
+        for (int32_t x = 0; x < t->width; x++)
+            if (!clearAt(x, y)) return false;
+        return true;
+    };
+    int32_t top = 0, bottom = t->height;
+    while (top < bottom && clearRow(top)) top++;
+    if (top == bottom) {
+        t->clearLeft = t->width, t->clearTop = t->height, t->clearRight = t->clearBottom = 0;
+        return;
+    }
+    while (clearRow(bottom - 1)) bottom--;
+    int32_t left = t->width, right = 0;  // the columns with a texel that is not clear
+    for (int32_t y = top; y < bottom; y++) {
+        int32_t x = 0;
+        while (x < left && clearAt(x, y)) x++;
+        left = std::min(left, x);
+        int32_t end = t->width;
+        while (end > right && clearAt(end - 1, y)) end--;
+        right = std::max(right, end);
+    }
+    t->clearLeft = left;
+    t->clearRight = t->width - right;
+    t->clearTop = top;
+    t->clearBottom = t->height - bottom;
+}
+
+Texture PartOf(const Texture& t, int32_t x, int32_t y, int32_t w, int32_t h) {
+    Texture part = t;
+    part.pixels = t.pixels + size_t(y) * size_t(t.stride) + size_t(x);
+    part.width = w;
+    part.height = h;
+    // The texture's box of texels that are not all clear, in the part's terms.
+    const int32_t left = std::max(t.clearLeft - x, 0), right = std::min(t.width - t.clearRight - x, w);
+    const int32_t top = std::max(t.clearTop - y, 0), bottom = std::min(t.height - t.clearBottom - y, h);
+    if (right <= left || bottom <= top) {
+        part.clearLeft = w, part.clearTop = h, part.clearRight = part.clearBottom = 0;
+    } else {
+        part.clearLeft = left, part.clearRight = w - right, part.clearTop = top, part.clearBottom = h - bottom;
+    }
+    return part;
 }
 
 void FillRect(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2, uint32_t rgb,

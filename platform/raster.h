@@ -85,6 +85,7 @@
 // Every path (plain C++, SSE2, AVX2) computes exactly these integers; the path
 // is chosen once by what the CPU has.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace plat::raster {
@@ -104,10 +105,24 @@ struct Texture {
     const uint32_t* pixels = nullptr;  // texel (0, 0)
     int32_t stride = 0;                // texels from one row to the next, <= 16384
     int32_t width = 0, height = 0;     // each 1..16384
+    // Margins of clear texels (alpha 0): the first clearLeft and the last
+    // clearRight columns, the first clearTop and the last clearBottom rows.
+    // Under the transparent flag a pixel whose sample reads only clear texels
+    // stays as it is (a = 0), so draws never visit it. 0 when not measured;
+    // a texture with no texel that is not clear has clearLeft = width and
+    // clearTop = height.
+    int32_t clearLeft = 0, clearTop = 0, clearRight = 0, clearBottom = 0;
 };
-// Buffers behind a Texture hold one texel more than they show: bilinear
-// sampling reads texel pairs and may touch the one after the last.
-constexpr int TEXTURE_PADDING = 1;
+// Buffers behind a Texture hold a row and a texel more than they show:
+// bilinear sampling reads texel pairs in two rows and may touch the texel
+// after a row's last and the row after the last (with weight 0 there).
+constexpr size_t TexturePadding(size_t stride) { return stride + 1; }
+
+// Sets the clear margins from the texels.
+void MeasureClearMargins(Texture* texture);
+// The w x h part from (x, y), which lies inside the texture, with the margins
+// that follow from the texture's.
+Texture PartOf(const Texture& texture, int32_t x, int32_t y, int32_t w, int32_t h);
 
 // The draw state as it applies to one draw.
 struct DrawRule {
@@ -142,7 +157,7 @@ void DrawLine(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2,
 void PlotPixel(uint32_t* frame, const Clip& clip, int x, int y, uint32_t rgb, const DrawRule& rule);
 
 // Instruction-set paths. All give the same pixels.
-enum class Path { Plain, Sse2, Avx2 };
+enum class Path { Plain, Sse2, Avx2, Avx512 };
 bool PathAvailable(Path path);
 Path BestPath();
 void UsePath(Path path);  // an unavailable path falls back to the best one

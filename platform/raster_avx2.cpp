@@ -1,6 +1,7 @@
 // The span routines eight pixels a step with AVX2, built for AVX2 alone and
 // used only where the CPU has it (raster.cpp asks). Nothing here may be
 // shared with other files: it is all in an unnamed namespace.
+#include <algorithm>
 #include <cstdint>
 #include "platform/raster_span.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 struct Avx2 {
     static constexpr int N = 8;
+    static constexpr bool kWindow = true;
     using Px = __m256i;
     struct Wide {
         __m256i lo, hi;  // pixels 0-3 and 4-7, 16 bits a channel
@@ -21,6 +23,20 @@ struct Avx2 {
 
     ALWAYS_INLINE static Px Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     ALWAYS_INLINE static void Store(uint32_t* p, Px x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
+    ALWAYS_INLINE static __m256i FirstLanes(int32_t n) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    // Masked lanes are neither read nor written.
+    ALWAYS_INLINE static Px LoadPart(const uint32_t* p, int32_t n) {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstLanes(n));
+    }
+    ALWAYS_INLINE static void StorePart(uint32_t* p, Px x, int32_t n) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstLanes(n), x);
+    }
+    ALWAYS_INLINE static __m256i AlphaBytes() { return _mm256_set1_epi32(int32_t(0xFF000000u)); }
+    ALWAYS_INLINE static bool AnyAlphaPx(Px x) { return !_mm256_testz_si256(x, AlphaBytes()); }
+    ALWAYS_INLINE static bool AllOpaquePx(Px x) { return _mm256_testc_si256(x, AlphaBytes()); }
+    ALWAYS_INLINE static Px OrPx(Px a, Px b) { return _mm256_or_si256(a, b); }
     ALWAYS_INLINE static Wide Widen(Px x) {
         return {_mm256_cvtepu8_epi16(_mm256_castsi256_si128(x)), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(x, 1))};
     }
@@ -53,10 +69,10 @@ struct Avx2 {
     ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
     ALWAYS_INLINE static __m256i AlphaOf(__m256i x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
-    ALWAYS_INLINE static Wide Or(const Wide& a, const Wide& b) { return {_mm256_or_si256(a.lo, b.lo), _mm256_or_si256(a.hi, b.hi)}; }
-    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) {
-        return !_mm256_testz_si256(_mm256_or_si256(a.lo, a.hi), _mm256_set1_epi64x(int64_t(0x00FF000000000000)));
-    }
+    ALWAYS_INLINE static __m256i AlphaLanes() { return _mm256_set1_epi64x(int64_t(0x00FF000000000000)); }
+    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return !_mm256_testz_si256(_mm256_or_si256(a.lo, a.hi), AlphaLanes()); }
+    // Channels never exceed 255, so the low bits of alpha tell 255.
+    ALWAYS_INLINE static bool AllOpaque(const Wide& a) { return _mm256_testc_si256(_mm256_and_si256(a.lo, a.hi), AlphaLanes()); }
 
     ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
         const __m256i steps = _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -70,51 +86,53 @@ struct Avx2 {
     ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return _mm256_add_epi32(a, b); }
     ALWAYS_INLINE static Lanes Sub32(Lanes a, Lanes b) { return _mm256_sub_epi32(a, b); }
     ALWAYS_INLINE static Lanes Shr16(Lanes a) { return _mm256_srai_epi32(a, 16); }
-    ALWAYS_INLINE static Lanes Frac8(Lanes a) { return _mm256_and_si256(_mm256_srli_epi32(a, 8), _mm256_set1_epi32(0xFF)); }
     ALWAYS_INLINE static Lanes Clamp(Lanes a, int32_t hi) {
         return _mm256_min_epi32(_mm256_max_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(hi));
-    }
-    ALWAYS_INLINE static Lanes RowStep(Lanes j, int32_t lastRow, int32_t stride) {
-        return _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(lastRow), j), _mm256_set1_epi32(stride));
     }
     // i and j are below 2^14: one multiply-add of 16-bit halves.
     ALWAYS_INLINE static Lanes Index(Lanes i, Lanes j, int32_t stride) {
         return _mm256_madd_epi16(_mm256_or_si256(i, _mm256_slli_epi32(j, 16)), _mm256_set1_epi32((stride << 16) | 1));
     }
     ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) {
-        alignas(32) int32_t at[8];
+        alignas(32) uint32_t at[8];  // indices are never negative
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
         return _mm256_setr_epi32(int(base[at[0]]), int(base[at[1]]), int(base[at[2]]), int(base[at[3]]),
                                  int(base[at[4]]), int(base[at[5]]), int(base[at[6]]), int(base[at[7]]));
     }
-    // Four texel pairs from one 64-bit gather: l0 r0 l1 r1 l2 r2 l3 r3, sorted to
-    // l0 l1 l2 l3 | r0 r1 r2 r3.
-    ALWAYS_INLINE static void Pairs(const uint32_t* base, __m128i index, __m256i* left, __m256i* right) {
-        const __m256i pairs = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(base), index, 4);
-        const __m256i sorted = _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-        *left = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(sorted));
-        *right = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(sorted, 1));
-    }
-    ALWAYS_INLINE static void GatherPairs(const uint32_t* base, Lanes index, Wide* left, Wide* right) {
-        alignas(32) int32_t at[8];
+    ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    // Pairs l r from eight places, sorted into the left and the right texels.
+    // Pairs l r from eight places in a row and the row after, sorted into
+    // the left and the right texels.
+    ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
+                                          Px* r1) {
+        alignas(32) uint32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-        auto q = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[i])); };
-        const __m256i sort = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-        const __m256i p0 = _mm256_permutevar8x32_epi32(
-            _mm256_set_m128i(_mm_unpacklo_epi64(q(2), q(3)), _mm_unpacklo_epi64(q(0), q(1))), sort);
-        const __m256i p1 = _mm256_permutevar8x32_epi32(
-            _mm256_set_m128i(_mm_unpacklo_epi64(q(6), q(7)), _mm_unpacklo_epi64(q(4), q(5))), sort);
-        left->lo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(p0));
-        right->lo = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(p0, 1));
-        left->hi = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(p1));
-        right->hi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(p1, 1));
+        const uint32_t* bottom = top + stride;
+        auto q = [&](const uint32_t* row, int i) INLINE_LAMBDA { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[i])); };
+        auto sort = [&](const uint32_t* row, Px* left, Px* right) INLINE_LAMBDA {
+            // a: l0 r0 l1 r1 | l4 r4 l5 r5, b: l2 r2 l3 r3 | l6 r6 l7 r7
+            const __m256i a = _mm256_set_m128i(_mm_unpacklo_epi64(q(row, 4), q(row, 5)), _mm_unpacklo_epi64(q(row, 0), q(row, 1)));
+            const __m256i b = _mm256_set_m128i(_mm_unpacklo_epi64(q(row, 6), q(row, 7)), _mm_unpacklo_epi64(q(row, 2), q(row, 3)));
+            *left = _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
+            *right = _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
+        };
+        sort(top, l0, r0);
+        sort(bottom, l1, r1);
     }
-    // Each pixel's weight in its four channels: pixels 0-1 | 2-3 and 4-5 | 6-7.
-    ALWAYS_INLINE static Wide Weights(Lanes f) {
-        const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
-                                                8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-        return {_mm256_shuffle_epi8(_mm256_permute4x64_epi64(f, 0x50), spread),
-                _mm256_shuffle_epi8(_mm256_permute4x64_epi64(f, 0xFA), spread)};
+    ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) {
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), offsets);
+    }
+    ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) {
+        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16))};
+    }
+    // Each pixel's weight (bits 8..15) in its four channels: pixels 0-1 | 2-3
+    // and 4-5 | 6-7.
+    ALWAYS_INLINE static Wide FracWeights(Lanes c) {
+        const __m256i spread = _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1,
+                                                1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1);
+        return {_mm256_shuffle_epi8(_mm256_permute4x64_epi64(c, 0x50), spread),
+                _mm256_shuffle_epi8(_mm256_permute4x64_epi64(c, 0xFA), spread)};
     }
 };
 

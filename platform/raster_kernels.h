@@ -1,26 +1,33 @@
 // The span routines, written once over an instruction-set layer and built in
 // one file per instruction set (raster_plain.cpp, raster_sse2.cpp,
 // raster_avx2.cpp). Include it inside an unnamed namespace of namespace
-// plat::raster, after <cstdint> and raster_span.h: nothing built
+// plat::raster, after <algorithm>, <cstdint> and raster_span.h: nothing built
 // for one instruction set may be shared with code built for another.
 //
 // A layer I processes I::N pixels a step and provides:
-//   Px      N pixels as 32-bit words; Load, Store (unaligned)
+//   Px      N pixels as 32-bit words; Load, Store (unaligned), LoadPart and
+//           StorePart (the first n < N pixels only), AnyAlphaPx, AllOpaquePx
 //   Wide    N pixels as 16-bit channels B, G, R, A; Widen, Narrow (saturating,
 //           alpha forced to 255), Splat, Channels, Mul, Add, Sub, Div255,
-//           Lerp, AlphaOf, Or, AnyAlpha
+//           Lerp, AlphaOf, AnyAlpha, AllOpaque
 //   Lanes   N 32-bit integers; Ramp, RampTo (lanes past a count repeat the
-//           last), Splat32, Add32, Sub32, Shr16, Frac8,
-//           Clamp (to 0..hi), RowStep, Index, Gather, GatherPairs, Weights
+//           last), Splat32, Add32, Sub32, Shr16, Clamp (to 0..hi), Index,
+//           LoadLanes, Gather, GatherQuads (texel pairs in a row and the row
+//           after), FracWeights (bits 8..15 of 16.16 coordinates, as a Wide),
+//           LoadWeights; with kWindow, Window (N texels picked from the N
+//           after a pointer)
 // Every operation is exact integer arithmetic on values that never leave
 // 0..65535 (channels) or int32 (coordinates), so each layer gives the same
-// numbers as the plain one; a span's last pixels take one more step over copies.
+// numbers as the plain one; a row's last pixels take one more step in which
+// the lanes past the end repeat the last pixel's texels and are not stored.
 
 #define ALWAYS_INLINE [[gnu::always_inline]] inline
+#define INLINE_LAMBDA __attribute__((always_inline))
 
 // One pixel at a time in plain C++.
 struct Plain {
     static constexpr int N = 1;
+    static constexpr bool kWindow = false;
     using Px = uint32_t;
     struct Wide {
         int32_t c[4];  // B, G, R, A
@@ -29,6 +36,11 @@ struct Plain {
 
     ALWAYS_INLINE static Px Load(const uint32_t* p) { return *p; }
     ALWAYS_INLINE static void Store(uint32_t* p, Px x) { *p = x; }
+    ALWAYS_INLINE static Px LoadPart(const uint32_t* p, int32_t) { return *p; }
+    ALWAYS_INLINE static void StorePart(uint32_t* p, Px x, int32_t) { *p = x; }
+    ALWAYS_INLINE static bool AnyAlphaPx(Px x) { return (x >> 24) != 0; }
+    ALWAYS_INLINE static bool AllOpaquePx(Px x) { return (x >> 24) == 0xFF; }
+    ALWAYS_INLINE static Px OrPx(Px a, Px b) { return a | b; }
     ALWAYS_INLINE static Wide Widen(Px x) {
         return {{int32_t(x & 0xFF), int32_t((x >> 8) & 0xFF), int32_t((x >> 16) & 0xFF), int32_t(x >> 24)}};
     }
@@ -53,8 +65,8 @@ struct Plain {
         return out;
     }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return Splat(a.c[3]); }
-    ALWAYS_INLINE static Wide Or(const Wide& a, const Wide& b) { return Each(a, b, [](int32_t x, int32_t y) { return x | y; }); }
     ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return a.c[3] != 0; }
+    ALWAYS_INLINE static bool AllOpaque(const Wide& a) { return a.c[3] == 255; }
 
     ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t) { return base; }
     ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t, int32_t) { return base; }
@@ -62,44 +74,24 @@ struct Plain {
     ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return int32_t(uint32_t(a) + uint32_t(b)); }
     ALWAYS_INLINE static Lanes Sub32(Lanes a, Lanes b) { return int32_t(uint32_t(a) - uint32_t(b)); }
     ALWAYS_INLINE static Lanes Shr16(Lanes a) { return a >> 16; }
-    ALWAYS_INLINE static Lanes Frac8(Lanes a) { return (a >> 8) & 0xFF; }
     ALWAYS_INLINE static Lanes Clamp(Lanes a, int32_t hi) { return a < 0 ? 0 : (a > hi ? hi : a); }
-    ALWAYS_INLINE static Lanes RowStep(Lanes j, int32_t lastRow, int32_t stride) { return j < lastRow ? stride : 0; }
     ALWAYS_INLINE static Lanes Index(Lanes i, Lanes j, int32_t stride) { return j * stride + i; }
+    ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return *p; }
     ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) { return base[index]; }
-    ALWAYS_INLINE static void GatherPairs(const uint32_t* base, Lanes index, Wide* left, Wide* right) {
-        *left = Widen(base[index]);
-        *right = Widen(base[index + 1]);
+    ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
+                                          Px* r1) {
+        const uint32_t* t = top + uint32_t(index);
+        *l0 = t[0], *r0 = t[1], *l1 = t[stride], *r1 = t[stride + 1];
     }
-    ALWAYS_INLINE static Wide Weights(Lanes f) { return Splat(f); }
+    ALWAYS_INLINE static Wide FracWeights(Lanes c) { return Splat((c >> 8) & 0xFF); }
+    ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) { return Splat(w[0]); }
+    ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) { return p[offsets]; }
 };
-
-// Per-draw constants in a layer's form.
-template <class I>
-struct ShadeConstants {
-    typename I::Wide c255, parameter, scale;
-    explicit ShadeConstants(const Shade& s)
-        : c255(I::Splat(255)), parameter(I::Splat(s.parameter)), scale(I::Channels(s.scale)) {}
-};
-
-// The texel's colour s (after inversion and colour scale) and its a.
-template <class I>
-ALWAYS_INLINE typename I::Wide ShadeTexel(const typename I::Wide& texel, const Shade& s, const ShadeConstants<I>& k,
-                            typename I::Wide* a) {
-    typename I::Wide alpha = s.transparent ? I::AlphaOf(texel) : k.c255;
-    if (s.parameter != 255) alpha = I::Div255(I::Mul(alpha, k.parameter));
-    *a = alpha;
-    typename I::Wide colour = s.inverted ? I::Sub(k.c255, texel) : texel;
-    if (s.scaled) colour = I::Div255(I::Mul(colour, k.scale));
-    return colour;
-}
 
 template <class I, Blend B>
 ALWAYS_INLINE typename I::Wide BlendWith(const typename I::Wide& s, const typename I::Wide& a, const typename I::Wide& d,
-                           const typename I::Wide& c255) {
-    if constexpr (B == Blend::Copy) {
-        return s;
-    } else if constexpr (B == Blend::Alpha) {
+                                         const typename I::Wide& c255) {
+    if constexpr (B == Blend::Alpha) {
         return I::Add(I::Div255(I::Mul(s, a)), I::Div255(I::Mul(d, I::Sub(c255, a))));
     } else if constexpr (B == Blend::Add) {
         return I::Add(d, I::Div255(I::Mul(s, a)));
@@ -108,112 +100,202 @@ ALWAYS_INLINE typename I::Wide BlendWith(const typename I::Wide& s, const typena
     }
 }
 
-// The texels at (u, v). With skipClear, false when every texel involved has
-// alpha 0: under the transparent flag such pixels leave the frame as it is.
-template <class I, Sampler S>
-ALWAYS_INLINE bool Sample(const Texture& t, typename I::Lanes u, typename I::Lanes v, bool skipClear,
-                          typename I::Wide* texel) {
-    if constexpr (S == Sampler::Nearest) {
-        *texel = I::Widen(I::Gather(t.pixels, I::Index(I::Shr16(u), I::Shr16(v), t.stride)));
-        return !skipClear || I::AnyAlpha(*texel);
-    } else {
-        const typename I::Lanes half = I::Splat32(32768);
-        const typename I::Lanes uc = I::Clamp(I::Sub32(u, half), (t.width - 1) << 16);
-        const typename I::Lanes vc = I::Clamp(I::Sub32(v, half), (t.height - 1) << 16);
-        const typename I::Lanes j = I::Shr16(vc);
-        const typename I::Lanes top = I::Index(I::Shr16(uc), j, t.stride);
-        const typename I::Lanes bottom = I::Add32(top, I::RowStep(j, t.height - 1, t.stride));
-        typename I::Wide l0, r0, l1, r1;
-        I::GatherPairs(t.pixels, top, &l0, &r0);
-        I::GatherPairs(t.pixels, bottom, &l1, &r1);
-        if (skipClear && !I::AnyAlpha(I::Or(I::Or(l0, r0), I::Or(l1, r1)))) return false;
-        const typename I::Wide fx = I::Weights(I::Frac8(uc)), fy = I::Weights(I::Frac8(vc));
-        *texel = I::Lerp(I::Lerp(l0, r0, fx), I::Lerp(l1, r1, fx), fy);
-        return true;
-    }
-}
+// The pixel rule of one draw in a layer's form: texels in, frame pixels out.
+template <class I, Blend B, Variant V>
+struct Shader {
+    using Wide = typename I::Wide;
+    using Px = typename I::Px;
+    Wide c255, parameter, scale;
+    bool transparent, inverted, scaled, faded;
 
-// One pixel group: shade the texels, blend them over the frame, store.
-template <class I, Blend B>
-ALWAYS_INLINE void PutTexels(uint32_t* dst, const typename I::Wide& texel, const Shade& s, const ShadeConstants<I>& k) {
-    typename I::Wide a;
-    const typename I::Wide colour = ShadeTexel<I>(texel, s, k, &a);
-    if constexpr (B == Blend::Copy) {
-        I::Store(dst, I::Narrow(colour));
-    } else {
-        I::Store(dst, I::Narrow(BlendWith<I, B>(colour, a, I::Widen(I::Load(dst)), k.c255)));
-    }
-}
+    explicit Shader(const Shade& s)
+        : c255(I::Splat(255)), parameter(I::Splat(s.parameter)), scale(I::Channels(s.scale)),
+          transparent(s.transparent), inverted(s.inverted), scaled(s.scaled), faded(s.parameter != 255) {}
 
-// Under the transparent flag a texel of alpha 0 leaves the frame unchanged in
-// every blend but the copy (a = 0), so groups of such texels are skipped.
-template <Blend B>
-ALWAYS_INLINE bool SkipsClear(const Shade& s) {
-    return B != Blend::Copy && s.transparent;
-}
+    // Under the transparent flag a texel of alpha 0 leaves the frame as it is
+    // in every blend but the copy (a = 0), so groups of such texels are skipped.
+    bool SkipsClear() const { return B != Blend::Copy && transparent; }
 
-// A span's last pixels, fewer than a step: the same step over copies, the
-// lanes past the end repeating the last pixel's coordinates.
-template <class I>
-struct Tail {
-    uint32_t pixels[I::N];
-    int32_t n;
-    Tail(const uint32_t* dst, int32_t count) : n(count) {
-        for (int32_t i = 0; i < I::N; i++) pixels[i] = dst[i < n ? i : n - 1];
-    }
-    void Put(uint32_t* dst) const {
-        for (int32_t i = 0; i < n; i++) dst[i] = pixels[i];
+    // The frame pixels after the texels are blended over them; frame() reads
+    // the pixels only where the blend needs them.
+    template <class Frame>
+    ALWAYS_INLINE Px Put(const Wide& texel, Frame frame) const {
+        if constexpr (V != Variant::General) {
+            if constexpr (B == Blend::Copy) {
+                return I::Narrow(texel);
+            } else if constexpr (V == Variant::Plain) {
+                // a = 255 copies the colour.
+                if constexpr (B == Blend::Alpha)
+                    if (I::AllOpaque(texel)) return I::Narrow(texel);
+                return I::Narrow(BlendWith<I, B>(texel, I::AlphaOf(texel), I::Widen(frame()), c255));
+            } else {
+                const Wide a = I::Div255(I::Mul(I::AlphaOf(texel), parameter));
+                return I::Narrow(BlendWith<I, B>(texel, a, I::Widen(frame()), c255));
+            }
+        } else {
+            Wide colour = inverted ? I::Sub(c255, texel) : texel;
+            if (scaled) colour = I::Div255(I::Mul(colour, scale));
+            if constexpr (B == Blend::Copy) {
+                return I::Narrow(colour);
+            } else {
+                Wide a = transparent ? I::AlphaOf(texel) : c255;
+                if (faded) a = I::Div255(I::Mul(a, parameter));
+                return I::Narrow(BlendWith<I, B>(colour, a, I::Widen(frame()), c255));
+            }
+        }
     }
 };
 
-// Texels one after another along a row (unscaled, unrotated, on texel centres).
-template <class I, Blend B>
-void CopySpan(const SpanJob& job) {
-    const Texture& t = *job.texture;
-    const uint32_t* src = t.pixels + (job.v >> 16) * t.stride + (job.u >> 16);
-    uint32_t* dst = job.dst;
-    int32_t n = job.count;
-    const ShadeConstants<I> k(*job.shade);
-    const bool skipClear = SkipsClear<B>(*job.shade);
-    for (; n >= I::N; n -= I::N, dst += I::N, src += I::N) {
-        const typename I::Wide texel = I::Widen(I::Load(src));
-        if (!skipClear || I::AnyAlpha(texel)) PutTexels<I, B>(dst, texel, *job.shade, k);
+// One row: sample(k, n, &texel) gives the texels of pixels k .. k + n - 1
+// (n = N but at the end), false when they are all clear and skipClear.
+template <class I, class Sh, class Sample>
+ALWAYS_INLINE void PutRow(uint32_t* dst, int32_t count, const Sh& shader, Sample&& sample) {
+    typename I::Wide texel;
+    int32_t k = 0;
+    for (; k + I::N <= count; k += I::N) {
+        if (!sample(k, I::N, &texel)) continue;
+        uint32_t* at = dst + k;
+        I::Store(at, shader.Put(texel, [at]() INLINE_LAMBDA { return I::Load(at); }));
     }
     if constexpr (I::N > 1) {
-        if (n > 0) {
-            const Tail<I> texels(src, n);
-            Tail<I> out(dst, n);
-            PutTexels<I, B>(out.pixels, I::Widen(I::Load(texels.pixels)), *job.shade, k);
-            out.Put(dst);
+        const int32_t n = count - k;
+        if (n > 0 && sample(k, n, &texel)) {
+            uint32_t* at = dst + k;
+            I::StorePart(at, shader.Put(texel, [at, n]() INLINE_LAMBDA { return I::LoadPart(at, n); }), n);
         }
     }
 }
 
-template <class I, Sampler S, Blend B>
-void SampledSpan(const SpanJob& job) {
-    const Texture& t = *job.texture;
-    uint32_t* dst = job.dst;
-    int32_t n = job.count;
-    const ShadeConstants<I> k(*job.shade);
-    // Inside a span every coordinate is in 0..2^30, so N steps fit in 32 bits.
-    const typename I::Lanes du = I::Splat32(n >= I::N ? job.du * I::N : 0);
-    const typename I::Lanes dv = I::Splat32(n >= I::N ? job.dv * I::N : 0);
-    typename I::Lanes u = I::Ramp(job.u, job.du), v = I::Ramp(job.v, job.dv);
-    const bool skipClear = SkipsClear<B>(*job.shade);
-    typename I::Wide texel;
-    for (; n >= I::N; n -= I::N, dst += I::N) {
-        if (Sample<I, S>(t, u, v, skipClear, &texel)) PutTexels<I, B>(dst, texel, *job.shade, k);
-        u = I::Add32(u, du);
-        v = I::Add32(v, dv);
+// The bilinear texel from the pairs at `index` (the left texels) in row top
+// and the row after; false when every texel read is clear and skipClear. At
+// an image's last row the weight fy is 0: the row after (a sheet's next row,
+// or the buffer's padding) is read but never counts.
+template <class I>
+ALWAYS_INLINE bool Blerp(const typename I::Px& l0, const typename I::Px& r0, const typename I::Px& l1,
+                         const typename I::Px& r1, const typename I::Wide& fx, const typename I::Wide& fy,
+                         bool skipClear, typename I::Wide* texel) {
+    if (skipClear && !I::AnyAlphaPx(I::OrPx(I::OrPx(l0, r0), I::OrPx(l1, r1)))) return false;
+    *texel = I::Lerp(I::Lerp(I::Widen(l0), I::Widen(r0), fx), I::Lerp(I::Widen(l1), I::Widen(r1), fx), fy);
+    return true;
+}
+
+template <class I, Blend B, Variant V>
+void CopyRows(const ImageJob& job) {
+    const Shader<I, B, V> shader(*job.shade);
+    const bool skipClear = shader.SkipsClear();
+    const uint32_t* const src = job.texture->pixels + (job.u0 >> 16);
+    const int32_t stride = job.texture->stride;
+    for (int32_t r = 0; r < job.rowCount; r++) {
+        const uint32_t* row = src + int32_t((job.v0 + r * job.dv64) >> 16) * stride;
+        PutRow<I>(job.frame + (job.top + r) * FRAME_WIDTH + job.x, job.count, shader,
+                  [&](int32_t k, int32_t n, typename I::Wide* texel) INLINE_LAMBDA {
+                      const typename I::Px px = n == I::N ? I::Load(row + k) : I::LoadPart(row + k, n);
+                      if (skipClear && !I::AnyAlphaPx(px)) return false;
+                      *texel = I::Widen(px);
+                      return true;
+                  });
     }
-    if constexpr (I::N > 1) {
-        if (n > 0) {
-            const int32_t done = job.count - n;
-            u = I::RampTo(job.u + done * job.du, job.du, n);
-            v = I::RampTo(job.v + done * job.dv, job.dv, n);
-            Tail<I> out(dst, n);
-            if (Sample<I, S>(t, u, v, skipClear, &texel)) PutTexels<I, B>(out.pixels, texel, *job.shade, k);
-            out.Put(dst);
+}
+
+// Nearest and bilinear texels for coordinates that step along the row.
+template <class I, bool Bilinear, Blend B, Variant V>
+void SampledRows(const ImageJob& job) {
+    const Shader<I, B, V> shader(*job.shade);
+    const bool skipClear = shader.SkipsClear();
+    // Locals: the frame stores could otherwise alias the texture's fields.
+    const uint32_t* const pixels = job.texture->pixels;
+    const int32_t stride = job.texture->stride;
+    const int32_t uHi = (job.texture->width - 1) << 16, vHi = (job.texture->height - 1) << 16;
+    // Inside a row every coordinate is in 0..2^30, so N steps fit in 32 bits.
+    const typename I::Lanes du = I::Splat32(job.du * I::N), dv = I::Splat32(job.dv * I::N);
+    const typename I::Lanes half = I::Splat32(32768);
+    for (int32_t r = 0; r < job.rowCount; r++) {
+        const Row& row = job.rows[r];
+        if (row.count <= 0) continue;
+        typename I::Lanes u = I::Ramp(row.u, job.du), v = I::Ramp(row.v, job.dv);
+        PutRow<I>(job.frame + (job.top + r) * FRAME_WIDTH + row.x, row.count, shader,
+                  [&](int32_t k, int32_t n, typename I::Wide* texel) INLINE_LAMBDA {
+                      typename I::Lanes pu = u, pv = v;
+                      if (n < I::N) {
+                          pu = I::RampTo(row.u + k * job.du, job.du, n);
+                          pv = I::RampTo(row.v + k * job.dv, job.dv, n);
+                      } else {
+                          u = I::Add32(u, du);
+                          v = I::Add32(v, dv);
+                      }
+                      if constexpr (!Bilinear) {
+                          const typename I::Px px = I::Gather(pixels, I::Index(I::Shr16(pu), I::Shr16(pv), stride));
+                          if (skipClear && !I::AnyAlphaPx(px)) return false;
+                          *texel = I::Widen(px);
+                          return true;
+                      } else {
+                          const typename I::Lanes uc = I::Clamp(I::Sub32(pu, half), uHi);
+                          const typename I::Lanes vc = I::Clamp(I::Sub32(pv, half), vHi);
+                          typename I::Px l0, r0, l1, r1;
+                          I::GatherQuads(pixels, stride, I::Index(I::Shr16(uc), I::Shr16(vc), stride), &l0, &r0, &l1, &r1);
+                          return Blerp<I>(l0, r0, l1, r1, I::FracWeights(uc), I::FracWeights(vc), skipClear, texel);
+                      }
+                  });
+    }
+}
+
+// Where the texel columns of pixels k .. k + N - 1 all lie within N texels,
+// the first of N texels from which they can be picked (else -1). The columns
+// are monotonic, so the first and last lane bound them; the window never
+// starts past width - N, so it and the texel after it stay readable.
+template <class I>
+ALWAYS_INLINE int32_t WindowStart(const int32_t* columns, int32_t k, int32_t width) {
+    const int32_t first = columns[k], last = columns[k + I::N - 1];
+    const int32_t lo = std::min(first, last), hi = std::max(first, last);
+    if (hi - lo >= I::N || width < I::N) return -1;
+    return std::min(lo, width - I::N);
+}
+
+// Unrotated draws: texel columns from the table, one or two texel rows a row.
+template <class I, bool Bilinear, Blend B, Variant V>
+void AxisRows(const ImageJob& job) {
+    const Shader<I, B, V> shader(*job.shade);
+    const bool skipClear = shader.SkipsClear();
+    const uint32_t* const pixels = job.texture->pixels;
+    const int32_t stride = job.texture->stride, width = job.texture->width, height = job.texture->height;
+    const int32_t* const columns = job.columns;
+    const uint16_t* const weights = job.weights;
+    for (int32_t r = 0; r < job.rowCount; r++) {
+        uint32_t* dst = job.frame + (job.top + r) * FRAME_WIDTH + job.x;
+        const int64_t v = job.v0 + r * job.dv64;
+        if constexpr (!Bilinear) {
+            const uint32_t* row = pixels + int32_t(v >> 16) * stride;
+            PutRow<I>(dst, job.count, shader, [&](int32_t k, int32_t, typename I::Wide* texel) INLINE_LAMBDA {
+                const typename I::Lanes index = I::LoadLanes(columns + k);
+                typename I::Px px;
+                int32_t start = -1;
+                if constexpr (I::kWindow) start = WindowStart<I>(columns, k, width);
+                if (start >= 0) px = I::Window(row + start, I::Sub32(index, I::Splat32(start)));
+                else px = I::Gather(row, index);
+                if (skipClear && !I::AnyAlphaPx(px)) return false;
+                *texel = I::Widen(px);
+                return true;
+            });
+        } else {
+            const int32_t vc = int32_t(std::clamp<int64_t>(v - 32768, 0, int64_t(height - 1) << 16));
+            const uint32_t* top = pixels + (vc >> 16) * stride;
+            const typename I::Wide fy = I::Splat((vc >> 8) & 0xFF);
+            PutRow<I>(dst, job.count, shader, [&](int32_t k, int32_t, typename I::Wide* texel) INLINE_LAMBDA {
+                const typename I::Lanes index = I::LoadLanes(columns + k);
+                const typename I::Wide fx = I::LoadWeights(weights + 4 * k);
+                int32_t start = -1;
+                if constexpr (I::kWindow) start = WindowStart<I>(columns, k, width);
+                typename I::Px l0, r0, l1, r1;
+                if (start < 0) {
+                    I::GatherQuads(top, stride, index, &l0, &r0, &l1, &r1);
+                } else {
+                    const typename I::Lanes at = I::Sub32(index, I::Splat32(start));
+                    const uint32_t* window = top + start;
+                    l0 = I::Window(window, at), r0 = I::Window(window + 1, at);
+                    l1 = I::Window(window + stride, at), r1 = I::Window(window + stride + 1, at);
+                }
+                return Blerp<I>(l0, r0, l1, r1, fx, fy, skipClear, texel);
+            });
         }
     }
 }
@@ -233,37 +315,46 @@ ALWAYS_INLINE typename I::Px SolidPixels(const typename I::Px& frame, const type
 }
 
 template <class I, Blend B>
-void SolidSpan(const SpanJob& job) {
-    const Shade& s = *job.shade;
+void SolidSpan(uint32_t* dst, int32_t count, const Shade& s) {
     uint16_t sa[4];
     for (int i = 0; i < 4; i++) sa[i] = uint16_t(s.solid[i] * s.solidAlpha / 255);
     const typename I::Wide colour = I::Channels(s.solid), product = I::Channels(sa);
     const typename I::Wide rest = I::Splat(255 - s.solidAlpha);
-    uint32_t* dst = job.dst;
-    int32_t n = job.count;
-    for (; n >= I::N; n -= I::N, dst += I::N) I::Store(dst, SolidPixels<I, B>(I::Load(dst), colour, product, rest));
+    int32_t k = 0;
+    for (; k + I::N <= count; k += I::N)
+        I::Store(dst + k, SolidPixels<I, B>(I::Load(dst + k), colour, product, rest));
     if constexpr (I::N > 1) {
-        if (n > 0) {
-            Tail<I> out(dst, n);
-            I::Store(out.pixels, SolidPixels<I, B>(I::Load(out.pixels), colour, product, rest));
-            out.Put(dst);
-        }
+        const int32_t n = count - k;
+        if (n > 0) I::StorePart(dst + k, SolidPixels<I, B>(I::LoadPart(dst + k, n), colour, product, rest), n);
     }
 }
 
 template <class I>
 SpanRoutines MakeSpanRoutines() {
     SpanRoutines r{};
-    auto fill = [&]<Blend B>() {
-        const int b = static_cast<int>(B);
-        r.image[static_cast<int>(Sampler::Copy)][b] = CopySpan<I, B>;
-        r.image[static_cast<int>(Sampler::Nearest)][b] = SampledSpan<I, Sampler::Nearest, B>;
-        r.image[static_cast<int>(Sampler::Bilinear)][b] = SampledSpan<I, Sampler::Bilinear, B>;
-        r.solid[b] = SolidSpan<I, B>;
+    auto image = [&]<Blend B, Variant V>() {
+        const int b = static_cast<int>(B), v = static_cast<int>(V);
+        r.image[static_cast<int>(Kind::Copy)][b][v] = CopyRows<I, B, V>;
+        r.image[static_cast<int>(Kind::Nearest)][b][v] = SampledRows<I, false, B, V>;
+        r.image[static_cast<int>(Kind::Bilinear)][b][v] = SampledRows<I, true, B, V>;
+        r.image[static_cast<int>(Kind::AxisNearest)][b][v] = AxisRows<I, false, B, V>;
+        r.image[static_cast<int>(Kind::AxisBilinear)][b][v] = AxisRows<I, true, B, V>;
     };
-    fill.template operator()<Blend::Copy>();
-    fill.template operator()<Blend::Alpha>();
-    fill.template operator()<Blend::Add>();
-    fill.template operator()<Blend::Multiply>();
+    auto blend = [&]<Blend B>() {
+        image.template operator()<B, Variant::Plain>();
+        image.template operator()<B, Variant::General>();
+        if constexpr (B == Blend::Copy) {
+            // A copy has no parameter.
+            for (auto& kind : r.image) kind[static_cast<int>(B)][static_cast<int>(Variant::Faded)] =
+                kind[static_cast<int>(B)][static_cast<int>(Variant::General)];
+        } else {
+            image.template operator()<B, Variant::Faded>();
+        }
+        r.solid[static_cast<int>(B)] = SolidSpan<I, B>;
+    };
+    blend.template operator()<Blend::Copy>();
+    blend.template operator()<Blend::Alpha>();
+    blend.template operator()<Blend::Add>();
+    blend.template operator()<Blend::Multiply>();
     return r;
 }

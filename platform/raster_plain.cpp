@@ -1,5 +1,6 @@
 // The span routines in plain C++: the reference every other path matches, and
 // the path on CPUs without a vector unit we know.
+#include <algorithm>
 #include <cstdint>
 #include "platform/raster_span.h"
 

@@ -1,4 +1,5 @@
 // The span routines four pixels a step with SSE2 (always there on x86-64).
+#include <algorithm>
 #include <cstdint>
 #include "platform/raster_span.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 struct Sse2 {
     static constexpr int N = 4;
+    static constexpr bool kWindow = false;  // no variable shuffle before SSSE3
     using Px = __m128i;
     struct Wide {
         __m128i lo, hi;  // pixels 0-1 and 2-3, 16 bits a channel
@@ -19,6 +21,24 @@ struct Sse2 {
 
     ALWAYS_INLINE static Px Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     ALWAYS_INLINE static void Store(uint32_t* p, Px x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
+    ALWAYS_INLINE static Px LoadPart(const uint32_t* p, int32_t n) {
+        alignas(16) uint32_t part[N] = {};
+        std::copy(p, p + n, part);
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(part));
+    }
+    ALWAYS_INLINE static void StorePart(uint32_t* p, Px x, int32_t n) {
+        alignas(16) uint32_t part[N];
+        _mm_store_si128(reinterpret_cast<__m128i*>(part), x);
+        std::copy(part, part + n, p);
+    }
+    ALWAYS_INLINE static __m128i AlphaBytes(Px x) { return _mm_and_si128(x, _mm_set1_epi32(int32_t(0xFF000000u))); }
+    ALWAYS_INLINE static bool AnyAlphaPx(Px x) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(AlphaBytes(x), _mm_setzero_si128())) != 0xFFFF;
+    }
+    ALWAYS_INLINE static bool AllOpaquePx(Px x) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(AlphaBytes(x), _mm_set1_epi32(int32_t(0xFF000000u)))) == 0xFFFF;
+    }
+    ALWAYS_INLINE static Px OrPx(Px a, Px b) { return _mm_or_si128(a, b); }
     ALWAYS_INLINE static Wide Widen(Px x) {
         const __m128i zero = _mm_setzero_si128();
         return {_mm_unpacklo_epi8(x, zero), _mm_unpackhi_epi8(x, zero)};
@@ -49,10 +69,14 @@ struct Sse2 {
     ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
     ALWAYS_INLINE static __m128i AlphaOf(__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
-    ALWAYS_INLINE static Wide Or(const Wide& a, const Wide& b) { return {_mm_or_si128(a.lo, b.lo), _mm_or_si128(a.hi, b.hi)}; }
+    ALWAYS_INLINE static __m128i AlphaLanes() { return _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0); }
     ALWAYS_INLINE static bool AnyAlpha(const Wide& a) {
-        const __m128i alpha = _mm_and_si128(_mm_or_si128(a.lo, a.hi), _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0));
+        const __m128i alpha = _mm_and_si128(_mm_or_si128(a.lo, a.hi), AlphaLanes());
         return _mm_movemask_epi8(_mm_cmpeq_epi16(alpha, _mm_setzero_si128())) != 0xFFFF;
+    }
+    ALWAYS_INLINE static bool AllOpaque(const Wide& a) {
+        const __m128i alpha = _mm_and_si128(_mm_and_si128(a.lo, a.hi), AlphaLanes());
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(alpha, AlphaLanes())) == 0xFFFF;
     }
 
     ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
@@ -68,39 +92,48 @@ struct Sse2 {
     ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return _mm_add_epi32(a, b); }
     ALWAYS_INLINE static Lanes Sub32(Lanes a, Lanes b) { return _mm_sub_epi32(a, b); }
     ALWAYS_INLINE static Lanes Shr16(Lanes a) { return _mm_srai_epi32(a, 16); }
-    ALWAYS_INLINE static Lanes Frac8(Lanes a) { return _mm_and_si128(_mm_srli_epi32(a, 8), _mm_set1_epi32(0xFF)); }
     ALWAYS_INLINE static Lanes Clamp(Lanes a, int32_t hi) {
         a = _mm_andnot_si128(_mm_srai_epi32(a, 31), a);
         const __m128i top = _mm_set1_epi32(hi), over = _mm_cmpgt_epi32(a, top);
         return _mm_or_si128(_mm_and_si128(over, top), _mm_andnot_si128(over, a));
-    }
-    ALWAYS_INLINE static Lanes RowStep(Lanes j, int32_t lastRow, int32_t stride) {
-        return _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(lastRow), j), _mm_set1_epi32(stride));
     }
     // i and j are below 2^14: one multiply-add of 16-bit halves.
     ALWAYS_INLINE static Lanes Index(Lanes i, Lanes j, int32_t stride) {
         return _mm_madd_epi16(_mm_or_si128(i, _mm_slli_epi32(j, 16)), _mm_set1_epi32((stride << 16) | 1));
     }
     ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) {
-        alignas(16) int32_t at[4];
+        alignas(16) uint32_t at[4];  // indices are never negative
         _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
         return _mm_set_epi32(int32_t(base[at[3]]), int32_t(base[at[2]]), int32_t(base[at[1]]), int32_t(base[at[0]]));
     }
-    ALWAYS_INLINE static void GatherPairs(const uint32_t* base, Lanes index, Wide* left, Wide* right) {
-        alignas(16) int32_t at[4];
+    ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
+                                          Px* r1) {
+        alignas(16) uint32_t at[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
-        __m128i q[4];
-        for (int i = 0; i < 4; i++) q[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[i]));
-        const __m128i zero = _mm_setzero_si128();
+        __m128i q[4], b[4];
+        for (int i = 0; i < 4; i++) {
+            const uint32_t* t = top + at[i];
+            q[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
+            b[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + stride));
+        }
         const __m128i p01 = _mm_unpacklo_epi32(q[0], q[1]), p23 = _mm_unpacklo_epi32(q[2], q[3]);  // l l r r
-        *left = {_mm_unpacklo_epi8(p01, zero), _mm_unpacklo_epi8(p23, zero)};
-        *right = {_mm_unpackhi_epi8(p01, zero), _mm_unpackhi_epi8(p23, zero)};
+        const __m128i b01 = _mm_unpacklo_epi32(b[0], b[1]), b23 = _mm_unpacklo_epi32(b[2], b[3]);
+        *l0 = _mm_unpacklo_epi64(p01, p23);
+        *r0 = _mm_unpackhi_epi64(p01, p23);
+        *l1 = _mm_unpacklo_epi64(b01, b23);
+        *r1 = _mm_unpackhi_epi64(b01, b23);
     }
-    ALWAYS_INLINE static Wide Weights(Lanes f) {
+    ALWAYS_INLINE static Wide FracWeights(Lanes c) {
+        const __m128i f = _mm_and_si128(_mm_srli_epi32(c, 8), _mm_set1_epi32(0xFF));
         const __m128i packed = _mm_packs_epi32(f, f);
         const __m128i pairs = _mm_unpacklo_epi16(packed, packed);
         return {_mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)};
     }
+    ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) {
+        return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 8))};
+    }
+    ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) { return Gather(p, offsets); }
 };
 
 } // namespace

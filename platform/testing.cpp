@@ -43,7 +43,7 @@ void Reset() {
 
 std::vector<RasterPath> AvailableRasterPaths() {
     std::vector<RasterPath> paths;
-    for (RasterPath p : {RasterPath::Plain, RasterPath::Sse2, RasterPath::Avx2})
+    for (RasterPath p : {RasterPath::Plain, RasterPath::Sse2, RasterPath::Avx2, RasterPath::Avx512})
         if (plat::raster::PathAvailable(static_cast<plat::raster::Path>(p))) paths.push_back(p);
     return paths;
 }

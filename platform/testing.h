@@ -39,7 +39,7 @@ void SetLocalDateTime(const LocalDateTime& when);
 
 // The rasterizer's instruction-set path (all draw the same pixels); Reset
 // goes back to the best the CPU has.
-enum class RasterPath { Plain, Sse2, Avx2 };
+enum class RasterPath { Plain, Sse2, Avx2, Avx512 };
 std::vector<RasterPath> AvailableRasterPaths();
 void UseRasterPath(RasterPath path);
 RasterPath ActiveRasterPath();

@@ -1,0 +1,163 @@
+// The span routines sixteen pixels a step with AVX-512 (F and BW), built for
+// it alone and used only where the CPU has it (raster.cpp asks). Nothing
+// here may be shared with other files: it is all in an unnamed namespace.
+#include <algorithm>
+#include <cstdint>
+#include "platform/raster_span.h"
+
+#if defined(__x86_64__) && defined(__AVX512F__) && defined(__AVX512BW__)
+#include <immintrin.h>
+
+namespace plat::raster {
+namespace {
+#include "platform/raster_kernels.h"
+
+struct Avx512 {
+    static constexpr int N = 16;
+    static constexpr bool kWindow = true;
+    using Px = __m512i;
+    struct Wide {
+        __m512i lo, hi;  // pixels 0-7 and 8-15, 16 bits a channel
+    };
+    using Lanes = __m512i;
+
+    ALWAYS_INLINE static Px Load(const uint32_t* p) { return _mm512_loadu_si512(p); }
+    ALWAYS_INLINE static void Store(uint32_t* p, Px x) { _mm512_storeu_si512(p, x); }
+    ALWAYS_INLINE static __mmask16 FirstLanes(int32_t n) { return static_cast<__mmask16>((1u << n) - 1); }
+    // Masked lanes are neither read nor written.
+    ALWAYS_INLINE static Px LoadPart(const uint32_t* p, int32_t n) { return _mm512_maskz_loadu_epi32(FirstLanes(n), p); }
+    ALWAYS_INLINE static void StorePart(uint32_t* p, Px x, int32_t n) { _mm512_mask_storeu_epi32(p, FirstLanes(n), x); }
+    ALWAYS_INLINE static __m512i AlphaBytes() { return _mm512_set1_epi32(int32_t(0xFF000000u)); }
+    ALWAYS_INLINE static bool AnyAlphaPx(Px x) { return _mm512_test_epi32_mask(x, AlphaBytes()) != 0; }
+    ALWAYS_INLINE static bool AllOpaquePx(Px x) { return _mm512_cmplt_epu32_mask(x, AlphaBytes()) == 0; }
+    ALWAYS_INLINE static Px OrPx(Px a, Px b) { return _mm512_or_si512(a, b); }
+    ALWAYS_INLINE static Wide Widen(Px x) {
+        return {_mm512_cvtepu8_epi16(_mm512_castsi512_si256(x)), _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(x, 1))};
+    }
+    // packus interleaves the halves by 128-bit lane; the permute puts the
+    // pixels back in order.
+    ALWAYS_INLINE static Px Narrow(const Wide& w) {
+        const __m512i packed = _mm512_packus_epi16(w.lo, w.hi);
+        const __m512i sorted = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
+        return _mm512_or_si512(sorted, AlphaBytes());
+    }
+    ALWAYS_INLINE static Wide Splat(int32_t v) {
+        const __m512i x = _mm512_set1_epi16(int16_t(v));
+        return {x, x};
+    }
+    ALWAYS_INLINE static Wide Channels(const uint16_t k[4]) {
+        const __m512i x = _mm512_set1_epi64(int64_t(uint64_t(k[0]) | uint64_t(k[1]) << 16 | uint64_t(k[2]) << 32 |
+                                                    uint64_t(k[3]) << 48));
+        return {x, x};
+    }
+    ALWAYS_INLINE static Wide Mul(const Wide& a, const Wide& b) { return {_mm512_mullo_epi16(a.lo, b.lo), _mm512_mullo_epi16(a.hi, b.hi)}; }
+    ALWAYS_INLINE static Wide Add(const Wide& a, const Wide& b) { return {_mm512_add_epi16(a.lo, b.lo), _mm512_add_epi16(a.hi, b.hi)}; }
+    ALWAYS_INLINE static Wide Sub(const Wide& a, const Wide& b) { return {_mm512_sub_epi16(a.lo, b.lo), _mm512_sub_epi16(a.hi, b.hi)}; }
+    // x / 255 = (x * 0x8081) >> 23 for every 16-bit x.
+    ALWAYS_INLINE static __m512i Div255(__m512i x) {
+        return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(int16_t(0x8081))), 7);
+    }
+    ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.lo), Div255(a.hi)}; }
+    // (a (256 - f) + b f + 128) >> 8 = a + (((b - a) f + 128) >> 8), and
+    // mulhrs gives ((b - a) 128 f + 2^14) >> 15 of that in one step.
+    ALWAYS_INLINE static __m512i Lerp(__m512i a, __m512i b, __m512i f) {
+        return _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_slli_epi16(_mm512_sub_epi16(b, a), 7), f));
+    }
+    ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
+    ALWAYS_INLINE static __m512i AlphaOf(__m512i x) { return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(x, 0xFF), 0xFF); }
+    ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
+    ALWAYS_INLINE static __m512i AlphaLanes() { return _mm512_set1_epi64(int64_t(0x00FF000000000000)); }
+    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return _mm512_test_epi64_mask(_mm512_or_si512(a.lo, a.hi), AlphaLanes()) != 0; }
+    // Channels never exceed 255, so the low bits of alpha tell 255.
+    ALWAYS_INLINE static bool AllOpaque(const Wide& a) {
+        const __m512i both = _mm512_ternarylogic_epi64(a.lo, a.hi, AlphaLanes(), 0x80);  // a & b & c
+        return _mm512_cmpneq_epi64_mask(both, AlphaLanes()) == 0;
+    }
+
+    ALWAYS_INLINE static __m512i Iota() { return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
+    ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
+        return _mm512_add_epi32(_mm512_set1_epi32(base), _mm512_mullo_epi32(_mm512_set1_epi32(step), Iota()));
+    }
+    ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t step, int32_t count) {
+        const __m512i index = _mm512_min_epi32(Iota(), _mm512_set1_epi32(count - 1));
+        return _mm512_add_epi32(_mm512_set1_epi32(base), _mm512_mullo_epi32(_mm512_set1_epi32(step), index));
+    }
+    ALWAYS_INLINE static Lanes Splat32(int32_t v) { return _mm512_set1_epi32(v); }
+    ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return _mm512_add_epi32(a, b); }
+    ALWAYS_INLINE static Lanes Sub32(Lanes a, Lanes b) { return _mm512_sub_epi32(a, b); }
+    ALWAYS_INLINE static Lanes Shr16(Lanes a) { return _mm512_srai_epi32(a, 16); }
+    ALWAYS_INLINE static Lanes Clamp(Lanes a, int32_t hi) {
+        return _mm512_min_epi32(_mm512_max_epi32(a, _mm512_setzero_si512()), _mm512_set1_epi32(hi));
+    }
+    // i and j are below 2^14: one multiply-add of 16-bit halves.
+    ALWAYS_INLINE static Lanes Index(Lanes i, Lanes j, int32_t stride) {
+        return _mm512_madd_epi16(_mm512_or_si512(i, _mm512_slli_epi32(j, 16)), _mm512_set1_epi32((stride << 16) | 1));
+    }
+    ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return _mm512_loadu_si512(p); }
+    ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) { return _mm512_i32gather_epi32(index, base, 4); }
+    // Pairs l r from sixteen places in a row and the row after, sorted into
+    // the left and the right texels.
+#ifdef SCALARGATHER
+    ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
+                                          Px* r1) {
+        alignas(64) uint32_t at[16];
+        _mm512_store_si512(at, index);
+        const uint32_t* bottom = top + stride;
+        auto q = [&](const uint32_t* row, int i) INLINE_LAMBDA { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[i])); };
+        auto four = [&](const uint32_t* row, int i) INLINE_LAMBDA {
+            const __m256i lo = _mm256_set_m128i(_mm_unpacklo_epi64(q(row, i + 2), q(row, i + 3)), _mm_unpacklo_epi64(q(row, i), q(row, i + 1)));
+            const __m256i hi = _mm256_set_m128i(_mm_unpacklo_epi64(q(row, i + 6), q(row, i + 7)), _mm_unpacklo_epi64(q(row, i + 4), q(row, i + 5)));
+            return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+        };
+        auto sort = [&](const uint32_t* row, Px* left, Px* right) INLINE_LAMBDA {
+            const __m512i a = four(row, 0), b = four(row, 8);
+            *left = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), b);
+            *right = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31), b);
+        };
+        sort(top, l0, r0);
+        sort(bottom, l1, r1);
+    }
+#else
+    ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
+                                          Px* r1) {
+        const __m256i first = _mm512_castsi512_si256(index), second = _mm512_extracti64x4_epi64(index, 1);
+        const uint32_t* bottom = top + stride;
+        auto sort = [&](const uint32_t* row, Px* left, Px* right) INLINE_LAMBDA {
+            // a: l0 r0 .. l7 r7, b: l8 r8 .. l15 r15
+            const __m512i a = _mm512_i32gather_epi64(first, row, 4), b = _mm512_i32gather_epi64(second, row, 4);
+            *left = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), b);
+            *right = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31), b);
+        };
+        sort(top, l0, r0);
+        sort(bottom, l1, r1);
+    }
+#endif
+    ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) {
+        return _mm512_permutexvar_epi32(offsets, _mm512_loadu_si512(p));
+    }
+    ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) { return {_mm512_loadu_si512(w), _mm512_loadu_si512(w + 32)}; }
+    // Each pixel's weight (bits 8..15) in its four channels: the 16-bit lane
+    // 2p holds pixel p's fraction once shifted.
+    ALWAYS_INLINE static Wide FracWeights(Lanes c) {
+        const __m512i f = _mm512_and_si512(_mm512_srli_epi32(c, 8), _mm512_set1_epi32(0xFF));
+        alignas(64) static constexpr uint16_t kSpread[32] = {0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6,
+                                                             8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14};
+        const __m512i lo = _mm512_load_si512(kSpread), hi = _mm512_add_epi16(lo, _mm512_set1_epi16(16));
+        return {_mm512_permutexvar_epi16(lo, f), _mm512_permutexvar_epi16(hi, f)};
+    }
+};
+
+} // namespace
+
+const SpanRoutines* Avx512SpanRoutines() {
+    static const SpanRoutines routines = MakeSpanRoutines<Avx512>();
+    return &routines;
+}
+
+} // namespace plat::raster
+
+#else
+
+const plat::raster::SpanRoutines* plat::raster::Avx512SpanRoutines() { return nullptr; }
+
+#endif
