@@ -285,7 +285,7 @@ bool PlanAxisDraw(const Map& m, const Clip& clip, const Texture& t, Range u, Ran
         }
         const int64_t clamped = std::clamp<int64_t>(at - 0x8000, 0, last);
         columnTable[i] = static_cast<int32_t>(clamped >> 16);
-        const auto weight = static_cast<uint16_t>((clamped >> 8) & 0xFF);
+        const auto weight = static_cast<uint16_t>((clamped >> 1) & 0x7F80);  // 128 times the weight
         for (int c = 0; c < 4; c++) weightTable[4 * i + c] = weight;
     }
     job->columns = columnTable;

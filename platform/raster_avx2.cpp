@@ -63,24 +63,28 @@ struct Avx2 {
     ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.lo), Div255(a.hi)}; }
     // (a (256 - f) + b f + 128) >> 8 = a + (((b - a) f + 128) >> 8), and
     // mulhrs gives ((b - a) 128 f + 2^14) >> 15 of that in one step.
-    ALWAYS_INLINE static __m256i Lerp(__m256i a, __m256i b, __m256i f) {
-        return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), f));
+    ALWAYS_INLINE static __m256i Lerp(__m256i a, __m256i b, __m256i w) {
+        return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
     }
     ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
-    ALWAYS_INLINE static __m256i AlphaOf(__m256i x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
+    ALWAYS_INLINE static __m256i AlphaOf(__m256i x) {
+        const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                                6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+        return _mm256_shuffle_epi8(x, spread);
+    }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
     ALWAYS_INLINE static __m256i AlphaLanes() { return _mm256_set1_epi64x(int64_t(0x00FF000000000000)); }
     ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return !_mm256_testz_si256(_mm256_or_si256(a.lo, a.hi), AlphaLanes()); }
     // Channels never exceed 255, so the low bits of alpha tell 255.
     ALWAYS_INLINE static bool AllOpaque(const Wide& a) { return _mm256_testc_si256(_mm256_and_si256(a.lo, a.hi), AlphaLanes()); }
 
-    ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
-        const __m256i steps = _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        return _mm256_add_epi32(_mm256_set1_epi32(base), steps);
+    ALWAYS_INLINE static Lanes Steps(int32_t step) {
+        return _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     }
-    ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t step, int32_t count) {
-        const __m256i index = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(count - 1));
-        return _mm256_add_epi32(_mm256_set1_epi32(base), _mm256_mullo_epi32(_mm256_set1_epi32(step), index));
+    ALWAYS_INLINE static Lanes Ramp(int32_t base, Lanes steps) { return _mm256_add_epi32(_mm256_set1_epi32(base), steps); }
+    ALWAYS_INLINE static Lanes Repeat(Lanes x, int32_t n) {
+        const __m256i from = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(n - 1));
+        return _mm256_permutevar8x32_epi32(x, from);
     }
     ALWAYS_INLINE static Lanes Splat32(int32_t v) { return _mm256_set1_epi32(v); }
     ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return _mm256_add_epi32(a, b); }
@@ -126,13 +130,14 @@ struct Avx2 {
         return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)),
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16))};
     }
-    // Each pixel's weight (bits 8..15) in its four channels: pixels 0-1 | 2-3
-    // and 4-5 | 6-7.
+    // Each pixel's weight (bits 8..15, times 128) in its four channels:
+    // pixels 0-1 | 2-3 and 4-5 | 6-7.
     ALWAYS_INLINE static Wide FracWeights(Lanes c) {
-        const __m256i spread = _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1,
-                                                1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1);
-        return {_mm256_shuffle_epi8(_mm256_permute4x64_epi64(c, 0x50), spread),
-                _mm256_shuffle_epi8(_mm256_permute4x64_epi64(c, 0xFA), spread)};
+        const __m256i w = _mm256_and_si256(_mm256_srli_epi32(c, 1), _mm256_set1_epi32(0x7F80));
+        const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
+                                                0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+        return {_mm256_shuffle_epi8(_mm256_permute4x64_epi64(w, 0x50), spread),
+                _mm256_shuffle_epi8(_mm256_permute4x64_epi64(w, 0xFA), spread)};
     }
 };
 

@@ -60,11 +60,14 @@ struct Avx512 {
     ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.lo), Div255(a.hi)}; }
     // (a (256 - f) + b f + 128) >> 8 = a + (((b - a) f + 128) >> 8), and
     // mulhrs gives ((b - a) 128 f + 2^14) >> 15 of that in one step.
-    ALWAYS_INLINE static __m512i Lerp(__m512i a, __m512i b, __m512i f) {
-        return _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_slli_epi16(_mm512_sub_epi16(b, a), 7), f));
+    ALWAYS_INLINE static __m512i Lerp(__m512i a, __m512i b, __m512i w) {
+        return _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_sub_epi16(b, a), w));
     }
     ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
-    ALWAYS_INLINE static __m512i AlphaOf(__m512i x) { return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(x, 0xFF), 0xFF); }
+    ALWAYS_INLINE static __m512i AlphaOf(__m512i x) {
+        const __m512i spread = _mm512_broadcast_i32x4(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+        return _mm512_shuffle_epi8(x, spread);
+    }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
     ALWAYS_INLINE static __m512i AlphaLanes() { return _mm512_set1_epi64(int64_t(0x00FF000000000000)); }
     ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return _mm512_test_epi64_mask(_mm512_or_si512(a.lo, a.hi), AlphaLanes()) != 0; }
@@ -75,12 +78,10 @@ struct Avx512 {
     }
 
     ALWAYS_INLINE static __m512i Iota() { return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
-    ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
-        return _mm512_add_epi32(_mm512_set1_epi32(base), _mm512_mullo_epi32(_mm512_set1_epi32(step), Iota()));
-    }
-    ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t step, int32_t count) {
-        const __m512i index = _mm512_min_epi32(Iota(), _mm512_set1_epi32(count - 1));
-        return _mm512_add_epi32(_mm512_set1_epi32(base), _mm512_mullo_epi32(_mm512_set1_epi32(step), index));
+    ALWAYS_INLINE static Lanes Steps(int32_t step) { return _mm512_mullo_epi32(_mm512_set1_epi32(step), Iota()); }
+    ALWAYS_INLINE static Lanes Ramp(int32_t base, Lanes steps) { return _mm512_add_epi32(_mm512_set1_epi32(base), steps); }
+    ALWAYS_INLINE static Lanes Repeat(Lanes x, int32_t n) {
+        return _mm512_permutexvar_epi32(_mm512_min_epi32(Iota(), _mm512_set1_epi32(n - 1)), x);
     }
     ALWAYS_INLINE static Lanes Splat32(int32_t v) { return _mm512_set1_epi32(v); }
     ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return _mm512_add_epi32(a, b); }
@@ -136,10 +137,10 @@ struct Avx512 {
         return _mm512_permutexvar_epi32(offsets, _mm512_loadu_si512(p));
     }
     ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) { return {_mm512_loadu_si512(w), _mm512_loadu_si512(w + 32)}; }
-    // Each pixel's weight (bits 8..15) in its four channels: the 16-bit lane
-    // 2p holds pixel p's fraction once shifted.
+    // Each pixel's weight (bits 8..15, times 128) in its four channels: the
+    // 16-bit lane 2p holds pixel p's once shifted.
     ALWAYS_INLINE static Wide FracWeights(Lanes c) {
-        const __m512i f = _mm512_and_si512(_mm512_srli_epi32(c, 8), _mm512_set1_epi32(0xFF));
+        const __m512i f = _mm512_and_si512(_mm512_srli_epi32(c, 1), _mm512_set1_epi32(0x7F80));
         alignas(64) static constexpr uint16_t kSpread[32] = {0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6,
                                                              8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14};
         const __m512i lo = _mm512_load_si512(kSpread), hi = _mm512_add_epi16(lo, _mm512_set1_epi16(16));

@@ -9,13 +9,14 @@
 //           StorePart (the first n < N pixels only), AnyAlphaPx, AllOpaquePx
 //   Wide    N pixels as 16-bit channels B, G, R, A; Widen, Narrow (saturating,
 //           alpha forced to 255), Splat, Channels, Mul, Add, Sub, Div255,
-//           Lerp, AlphaOf, AnyAlpha, AllOpaque
-//   Lanes   N 32-bit integers; Ramp, RampTo (lanes past a count repeat the
-//           last), Splat32, Add32, Sub32, Shr16, Clamp (to 0..hi), Index,
-//           LoadLanes, Gather, GatherQuads (texel pairs in a row and the row
-//           after), FracWeights (bits 8..15 of 16.16 coordinates, as a Wide),
-//           LoadWeights; with kWindow, Window (N texels picked from the N
-//           after a pointer)
+//           Lerp (its weight f in 0..255 given as 128 f), AlphaOf, AnyAlpha,
+//           AllOpaque
+//   Lanes   N 32-bit integers; Steps (i * step in lane i), Ramp (base plus
+//           steps), Repeat (lanes from n on repeat lane n - 1), Splat32,
+//           Add32, Sub32, Shr16, Clamp (to 0..hi), Index, LoadLanes, Gather,
+//           GatherQuads (texel pairs in a row and the row after), FracWeights
+//           (bits 8..15 of 16.16 coordinates, as Lerp weights), LoadWeights;
+//           with kWindow, Window (N texels picked from the N after a pointer)
 // Every operation is exact integer arithmetic on values that never leave
 // 0..65535 (channels) or int32 (coordinates), so each layer gives the same
 // numbers as the plain one; a row's last pixels take one more step in which
@@ -61,15 +62,19 @@ struct Plain {
     ALWAYS_INLINE static Wide Div255(const Wide& a) { return Each(a, a, [](int32_t x, int32_t) { return x / 255; }); }
     ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) {
         Wide out;
-        for (int i = 0; i < 4; i++) out.c[i] = (a.c[i] * (256 - f.c[i]) + b.c[i] * f.c[i] + 128) >> 8;
+        for (int i = 0; i < 4; i++) {
+            const int32_t w = f.c[i] >> 7;
+            out.c[i] = (a.c[i] * (256 - w) + b.c[i] * w + 128) >> 8;
+        }
         return out;
     }
     ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return Splat(a.c[3]); }
     ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return a.c[3] != 0; }
     ALWAYS_INLINE static bool AllOpaque(const Wide& a) { return a.c[3] == 255; }
 
-    ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t) { return base; }
-    ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t, int32_t) { return base; }
+    ALWAYS_INLINE static Lanes Steps(int32_t) { return 0; }
+    ALWAYS_INLINE static Lanes Ramp(int32_t base, Lanes) { return base; }
+    ALWAYS_INLINE static Lanes Repeat(Lanes x, int32_t) { return x; }
     ALWAYS_INLINE static Lanes Splat32(int32_t v) { return v; }
     ALWAYS_INLINE static Lanes Add32(Lanes a, Lanes b) { return int32_t(uint32_t(a) + uint32_t(b)); }
     ALWAYS_INLINE static Lanes Sub32(Lanes a, Lanes b) { return int32_t(uint32_t(a) - uint32_t(b)); }
@@ -83,7 +88,7 @@ struct Plain {
         const uint32_t* t = top + uint32_t(index);
         *l0 = t[0], *r0 = t[1], *l1 = t[stride], *r1 = t[stride + 1];
     }
-    ALWAYS_INLINE static Wide FracWeights(Lanes c) { return Splat((c >> 8) & 0xFF); }
+    ALWAYS_INLINE static Wide FracWeights(Lanes c) { return Splat((c >> 1) & 0x7F80); }
     ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) { return Splat(w[0]); }
     ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) { return p[offsets]; }
 };
@@ -208,17 +213,18 @@ void SampledRows(const ImageJob& job) {
     const int32_t uHi = (job.texture->width - 1) << 16, vHi = (job.texture->height - 1) << 16;
     // Inside a row every coordinate is in 0..2^30, so N steps fit in 32 bits.
     const typename I::Lanes du = I::Splat32(job.du * I::N), dv = I::Splat32(job.dv * I::N);
+    const typename I::Lanes uSteps = I::Steps(job.du), vSteps = I::Steps(job.dv);
     const typename I::Lanes half = I::Splat32(32768);
     for (int32_t r = 0; r < job.rowCount; r++) {
         const Row& row = job.rows[r];
         if (row.count <= 0) continue;
-        typename I::Lanes u = I::Ramp(row.u, job.du), v = I::Ramp(row.v, job.dv);
+        typename I::Lanes u = I::Ramp(row.u, uSteps), v = I::Ramp(row.v, vSteps);
         PutRow<I>(job.frame + (job.top + r) * FRAME_WIDTH + row.x, row.count, shader,
-                  [&](int32_t k, int32_t n, typename I::Wide* texel) INLINE_LAMBDA {
+                  [&](int32_t, int32_t n, typename I::Wide* texel) INLINE_LAMBDA {
                       typename I::Lanes pu = u, pv = v;
-                      if (n < I::N) {
-                          pu = I::RampTo(row.u + k * job.du, job.du, n);
-                          pv = I::RampTo(row.v + k * job.dv, job.dv, n);
+                      if (n < I::N) {  // the lanes past the end stay on the last pixel's texels
+                          pu = I::Repeat(u, n);
+                          pv = I::Repeat(v, n);
                       } else {
                           u = I::Add32(u, du);
                           v = I::Add32(v, dv);
@@ -279,7 +285,7 @@ void AxisRows(const ImageJob& job) {
         } else {
             const int32_t vc = int32_t(std::clamp<int64_t>(v - 32768, 0, int64_t(height - 1) << 16));
             const uint32_t* top = pixels + (vc >> 16) * stride;
-            const typename I::Wide fy = I::Splat((vc >> 8) & 0xFF);
+            const typename I::Wide fy = I::Splat((vc >> 1) & 0x7F80);
             PutRow<I>(dst, job.count, shader, [&](int32_t k, int32_t, typename I::Wide* texel) INLINE_LAMBDA {
                 const typename I::Lanes index = I::LoadLanes(columns + k);
                 const typename I::Wide fx = I::LoadWeights(weights + 4 * k);

@@ -60,8 +60,8 @@ struct ImageJob {
     // Copy and the axis kinds: every row covers pixels x .. x + count - 1;
     // row top + k samples v = v0 + k * dv64. Copy reads from texel column
     // u0 >> 16 on; the axis kinds read texel column columns[i] (Bilinear: the
-    // left one of the pair, clamped) at pixel x + i, weighted weights[4 i] (4
-    // copies a pixel, one per channel).
+    // left one of the pair, clamped) at pixel x + i, weighted weights[4 i] / 128
+    // (4 copies a pixel, one per channel).
     int32_t x, count;
     int64_t v0, dv64;
     int32_t u0;

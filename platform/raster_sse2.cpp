@@ -61,7 +61,8 @@ struct Sse2 {
     // x / 255 = (x * 0x8081) >> 23 for every 16-bit x.
     ALWAYS_INLINE static __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(0x8081))), 7); }
     ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.lo), Div255(a.hi)}; }
-    ALWAYS_INLINE static __m128i Lerp(__m128i a, __m128i b, __m128i f) {
+    ALWAYS_INLINE static __m128i Lerp(__m128i a, __m128i b, __m128i w) {
+        const __m128i f = _mm_srli_epi16(w, 7);
         const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(256), f)),
                                           _mm_mullo_epi16(b, f));
         return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
@@ -79,13 +80,15 @@ struct Sse2 {
         return _mm_movemask_epi8(_mm_cmpeq_epi16(alpha, AlphaLanes())) == 0xFFFF;
     }
 
-    ALWAYS_INLINE static Lanes Ramp(int32_t base, int32_t step) {
-        const uint32_t b = uint32_t(base), s = uint32_t(step);
-        return _mm_set_epi32(int32_t(b + 3 * s), int32_t(b + 2 * s), int32_t(b + s), int32_t(b));
+    ALWAYS_INLINE static Lanes Steps(int32_t step) {
+        const uint32_t s = uint32_t(step);
+        return _mm_set_epi32(int32_t(3 * s), int32_t(2 * s), int32_t(s), 0);
     }
-    ALWAYS_INLINE static Lanes RampTo(int32_t base, int32_t step, int32_t count) {
+    ALWAYS_INLINE static Lanes Ramp(int32_t base, Lanes steps) { return _mm_add_epi32(_mm_set1_epi32(base), steps); }
+    ALWAYS_INLINE static Lanes Repeat(Lanes x, int32_t n) {
         alignas(16) int32_t at[N];
-        for (int32_t i = 0; i < N; i++) at[i] = int32_t(uint32_t(base) + uint32_t(i < count ? i : count - 1) * uint32_t(step));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), x);
+        for (int32_t i = n; i < N; i++) at[i] = at[n - 1];
         return _mm_load_si128(reinterpret_cast<const __m128i*>(at));
     }
     ALWAYS_INLINE static Lanes Splat32(int32_t v) { return _mm_set1_epi32(v); }
@@ -125,7 +128,7 @@ struct Sse2 {
         *r1 = _mm_unpackhi_epi64(b01, b23);
     }
     ALWAYS_INLINE static Wide FracWeights(Lanes c) {
-        const __m128i f = _mm_and_si128(_mm_srli_epi32(c, 8), _mm_set1_epi32(0xFF));
+        const __m128i f = _mm_and_si128(_mm_srli_epi32(c, 1), _mm_set1_epi32(0x7F80));
         const __m128i packed = _mm_packs_epi32(f, f);
         const __m128i pairs = _mm_unpacklo_epi16(packed, packed);
         return {_mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)};
