@@ -5,7 +5,12 @@
 // scene through SDL's software renderer and the ratio of the two, the frames
 // per second of world update plus drawing, the cost of each group of pools,
 // and the peak memory after the common asset set is loaded.
-// Run it pinned to one core (taskset -c N) on a quiet machine.
+// Run it pinned to one core (taskset -c N) on a quiet machine:
+//     frame_bench [frames]             everything above
+//     frame_bench FRAMES PATH          one path ("AVX-512", "AVX2", "SSE2",
+//                                      "plain C++") in five runs, with the
+//                                      processor time a frame, for a shared
+//                                      machine
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -126,6 +132,7 @@ void Fill(GameWorld& w, Group g, Sequence& s) {
         FillShots(w.playerShots, {myship01_level01_main, 1, 1, 1, nullptr, 0}, s);
         FillShots(w.lockLasers, {blaster_release_type01, 2, 1, 1, nullptr, 0}, s);
         w.playerShip.lasersInFlight = 32;
+        w.playerShip.lockSightRadius = 300;  // the sight at its widest
         FillPool(w.laserTrails, {blaster_release_type02Smork, 2, 0.5, 1, DrawObjectAdditiveRotated, 160}, {0}, s);
         FillPool(w.lockLinkBeams, {electric, 2, 0.5, 2, DrawObjectAdditiveRotated, 200}, {0}, s);
         break;
@@ -183,6 +190,14 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
 }
 
+// Processor time of this thread: what a frame costs when the machine is
+// shared, less the time the thread waited for a core.
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -236,15 +251,44 @@ int main(int argc, char** argv) {
     }
     std::printf("peak memory after loading the common asset set: %.0f MB\n", PeakMegabytes());
     FillAll();
+    if (argc > 2) {
+        // One path alone, several runs: on a shared machine the quietest run
+        // and the processor time tell more than one long run.
+        const auto paths = plat::test::AvailableRasterPaths();
+        const auto path = std::find_if(paths.begin(), paths.end(), [&](plat::test::RasterPath p) {
+            return std::string(PathName(p)) == argv[2];
+        });
+        if (path == paths.end()) {
+            std::fprintf(stderr, "no path named %s here\n", argv[2]);
+            return 1;
+        }
+        plat::test::UseRasterPath(*path);
+        Measure(5, false);  // warm-up
+        for (int run = 0; run < 5; run++) {
+            const double cpu = ThreadMilliseconds();
+            const std::vector<double> ms = Measure(frames, false);
+            std::printf("%s run %d: median %.2f ms, p99 %.2f ms, fastest %.2f ms, processor time %.2f ms a frame\n",
+                        argv[2], run + 1, Percentile(ms, 0.5), Percentile(ms, 0.99), ms.front(),
+                        (ThreadMilliseconds() - cpu) / frames);
+        }
+        ShutdownKit();
+        plat::test::Reset();
+        ResetWorld();
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
     Measure(20, false);  // warm-up
     const uint64_t before = plat::test::DrawnPixels();
     Measure(1, false);
     const double megapixels = static_cast<double>(plat::test::DrawnPixels() - before) / 1e6;
+    const double cpuBefore = ThreadMilliseconds();
     const std::vector<double> ours = Measure(frames, false);
+    const double cpuPerFrame = (ThreadMilliseconds() - cpuBefore) / frames;
     const double median = Percentile(ours, 0.5);
     std::printf("DrawWorld, every pool full, %d frames (%s): median %.2f ms, p99 %.2f ms, median %.0f%% of the %.1f ms budget\n",
                 frames, PathName(plat::test::ActiveRasterPath()), median, Percentile(ours, 0.99),
                 100.0 * median / kBudgetMs, kBudgetMs);
+    std::printf("  processor time %.2f ms a frame\n", cpuPerFrame);
     std::printf("  %.1f Mpixel drawn a frame, %.2f ns a pixel\n", megapixels, median * 1e6 / (megapixels * 1e6));
     for (plat::test::RasterPath p : plat::test::AvailableRasterPaths()) {
         plat::test::UseRasterPath(p);
@@ -255,10 +299,13 @@ int main(int argc, char** argv) {
     const std::vector<double> loop = Measure(frames, true);
     std::printf("world update + DrawWorld at full load: median %.2f ms, %.0f frames per second\n",
                 Percentile(loop, 0.5), 1000.0 / Percentile(loop, 0.5));
-    std::printf("  %-42s %9s\n", "median ms per group of pools", "ms");
+    std::printf("  %-42s %9s %9s\n", "median ms per group of pools", "ms", "Mpixel");
     for (int g = 0; g < kGroupCount; g++) {
         FillWorld({static_cast<Group>(g)});
-        std::printf("  %-42s %9.2f\n", kGroupNames[g], Percentile(Measure(60, false), 0.5));
+        const uint64_t start = plat::test::DrawnPixels();
+        Measure(1, false);
+        const double groupMegapixels = static_cast<double>(plat::test::DrawnPixels() - start) / 1e6;
+        std::printf("  %-42s %9.2f %9.2f\n", kGroupNames[g], Percentile(Measure(60, false), 0.5), groupMegapixels);
     }
     ShutdownKit();
     plat::test::Reset();
