@@ -23,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "platform/testing.h"
+#include "unlimited_scene.h"
 
 namespace {
 
@@ -77,17 +78,7 @@ void Report(const char* what, std::vector<double>& ms) {
 
 void SetUpLoad(Sequence& s) {
     GameWorld& w = gameWorld;
-    ResetWorld();
-    w.stageContext.Reset();
-    ResetFieldState();
-    gameMode = MODE_UNLIMITED;
-    currentStage = 1;
-    CMyShip& ship = w.playerShip;
-    ship.Init(0);
-    ship.processRoutine = FreezeShip;
-    ship.hitRoutine = IgnoreShipHit;
-    ship.x = 360;
-    ship.y = 470;
+    ResetUnlimitedScene(470);
     // Air owners carrying a laser and a flyer cannon each.
     for (int i = 0; i < 64; i++) {
         CEnemy* o = Owner(&w.airEnemies[i], 190 + 5 * i, s.Next(20, 200));

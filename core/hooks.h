@@ -60,6 +60,9 @@ struct GameHooks {
     StageController finalBossEntryController = nullptr;
     // The stage-4 battleship section, which zako04 asks about.
     StageController stage4MidController = nullptr;
+    // Compared with the installed section (middleEnemy09 casts no shadow
+    // in it), never called from below.
+    StageController stage4LatterHalfController = nullptr;
 
     // Front end: the title, menus and screens the loop, the ship and the stages open.
     StageController titleStageController = nullptr;

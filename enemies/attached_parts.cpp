@@ -20,16 +20,6 @@ namespace {
 
 constexpr int32_t PART_MARGIN = 2048;
 
-// tank02 turret muzzles by direction image.
-constexpr int8_t tank02MuzzleX[32] = {
-    0,  -5, -10, -14, -18, -22, -24, -25, -25, -25, -23, -20, -17, -14, -10, -5,
-    -1, 5,  10,  14,  17,  20,  23,  25,  25,  25,  24,  22,  18,  14,  10,  5,
-};
-constexpr int8_t tank02MuzzleY[32] = {
-    -37, -37, -35, -34, -32, -28, -24, -21, -17, -14, -10, -6,  -3,  -1,  1,   2,
-    3,   2,   1,   -1,  -3,  -6,  -10, -14, -17, -21, -24, -28, -32, -34, -35, -37,
-};
-
 Point SmallCannonMuzzle(const CMover* t, int32_t, int32_t f) {
     return {t->x + smallCannonMuzzleX[f], t->y + smallCannonMuzzleY[f]};
 }

@@ -4,7 +4,6 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/muzzle_flashes.h"
 #include "enemies/spawning.h"
-#include "enemies/stand_ins.h"
 #include "frontend/continue_screen.h"
 #include "frontend/name_entry.h"
 #include "frontend/pause_menu.h"
@@ -67,6 +66,7 @@ void InstallGameHooks() {
     h.idleStageController = IdleStageController;
     h.finalBossEntryController = FinalBossEntryController;
     h.stage4MidController = Stage4MidController;
+    h.stage4LatterHalfController = Stage4LatterHalfController;
 
     h.titleStageController = TitleStageController;
     h.buildShopTable = BuildShopTable;

@@ -8,6 +8,7 @@
 #include "core/sound_shortcuts.h"
 #include "core/world.h"
 #include "enemies/bullet_cancel.h"
+#include "enemies/large_enemy_effects.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "player/stars.h"
@@ -58,15 +59,7 @@ void PlayBlastSounds(int32_t first, int32_t last) {
 }
 
 void FlingExplosions(const CMover* o, int32_t count, int32_t speed, int32_t layer) {
-    for (int32_t i = 0; i < count; i++) {
-        const int32_t period = RandomRange(1, 4);
-        const double scale = RandomRange(10, 1) / 10.0;
-        const int32_t vy = RandomRange(speed, -speed);
-        const int32_t vx = RandomRange(speed, -speed);
-        const int32_t dy = RandomRange(20, -20);
-        const int32_t dx = RandomRange(20, -20);
-        SpawnExplosion(o->x + dx, o->y + dy, vx, vy, scale, period, layer, blast01);
-    }
+    ScatterWreckBlasts(o->x, o->y, count, speed, layer);
 }
 
 void BigBlast(CMover* o, bool debris, int32_t shakeSteps, int32_t cancelFrames, double ringDy) {

@@ -18,6 +18,7 @@
 #include "presentation/music.h"
 #include "presentation/shadows_marks.h"
 #include "stages/stage1_objects.h"
+#include "stages/stage1_schedule.h"
 #include "stages/stage_sections.h"
 
 namespace {
@@ -176,18 +177,22 @@ void Stage1MainController(StageContext* stage) {
         if (f == 100) stage->scrollVY = 3;
         if (f == 200) stage->scrollVY = 2;
         if (f == 300) stage->scrollVY = 1;
-        // The early waves run here.
+        Stage1EarlyWaves(stage);
     }
     if (stageStartPoint == 1) {
         JumpToBoss(stage);
         return;
     }
-    // The wave schedule runs here, its groups between these changes in frame
-    // order; the stage events below follow the whole schedule.
+    // The schedule, with the scroll changes and the boss area between its
+    // groups; the stage events below follow the whole schedule.
+    Stage1WavesTo4000(stage);
     if (3500 < f && f < 3590) stage->scrollVY -= SCROLL_STEP_SLOW;
+    Stage1WindowR5(stage);
     if (4550 < f && f < 4800) stage->scrollVY += SCROLL_STEP_FAST;
+    Stage1WavesTo6000(stage);
     if (f == 5249) LayBossArea(stage);
     if (5300 < f && f < 5750) stage->scrollVY -= SCROLL_STEP_SLOW;
+    Stage1LateWaves(stage);
 
     if (f == 7450) ShowBossWarning();
     if (f == 7657) {

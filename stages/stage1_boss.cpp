@@ -16,7 +16,6 @@
 #include "core/world_draw.h"
 #include "enemies/boss_parts.h"
 #include "enemies/bullet_cancel.h"
-#include "enemies/stand_ins.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -28,7 +27,7 @@
 #include "presentation/particles.h"
 #include "presentation/shadows_marks.h"
 #include "stages/stage1_objects.h"
-#include "stages/stand_ins.h"
+#include "stages/stage1_boss_guns.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
 #include "enemies/muzzle_flashes.h"
-#include "enemies/stand_ins.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"

@@ -6,9 +6,11 @@
 #include "core/mover.h"
 #include "core/world.h"
 
-// First section of stage 4 and its weather, which stage 5 plays too.
+// First section of stage 4 and its weather, which stage 5 plays too, and
+// the latter half of stage 4 (where middleEnemy09 casts no shadow).
 void Stage4StartController(StageContext* stage);
 void WeatherStreakAmbience(StageContext* stage);
+void Stage4LatterHalfController(StageContext* stage);
 
 // The section after the stage-5 boss: it only keeps a boss spawn that is
 // still due trying. The final boss's rolling form: the stage clear starts
@@ -19,11 +21,6 @@ void SpawnFinalBossRollingForm(double x, double y);
 // The stage-4 battleship section; does nothing yet.
 void Stage4MidController(StageContext* stage);
 
-// Guns and parts of the stage 1 boss.
-void SpawnStage1BossSubCannon(CMover* body, int32_t dx, int32_t dy);
-void SpawnStage1BossMainCannon(CMover* body);
-void AttachStage1BossLeftPart(CMover* body, int32_t dx, int32_t dy);
-void AttachStage1BossRightPart(CMover* body, int32_t dx, int32_t dy);
 // Phase starts of the stage-4 bosses, installed by their damage
 // markers; they do nothing yet.
 void Stage4MidBossPhaseChange(CMover* body);

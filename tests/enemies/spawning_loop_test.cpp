@@ -4,7 +4,6 @@
 
 #include <vector>
 #include "core/headless_game.h"
-#include "enemies/kind_stand_ins.h"
 #include "enemies/spawning.h"
 
 namespace {
@@ -16,15 +15,21 @@ struct Fired {
 };
 std::vector<Fired> rowFires, frameFires;
 
+// Where the enemy spawned last is, before the world moves it.
+Fired Newest(const StageContext* stage, int32_t before) {
+    const CMover& o = gameWorld.largeEnemies[before]; // slots fill in order
+    return {stage->STAGE_COUNTER, o.x, o.y};
+}
+
 void SpawningSection(StageContext* stage) {
     stage->scrollVY = 1.5;
     stage->scrollVX = 0.25;
+    int32_t before = CountActive(gameWorld.largeEnemies);
     if (SpawnEnemyAtRow(16, 100, 8000, 60, -1, 2, 1, nullptr))
-        rowFires.push_back({stage->STAGE_COUNTER, lastStandInSpawn.x, lastStandInSpawn.y});
-    const int32_t before = standInSpawnCount;
+        rowFires.push_back(Newest(stage, before));
+    before = CountActive(gameWorld.largeEnemies);
     SpawnEnemyAtFrame(30, 14, 200, -40, 0, 1);
-    if (standInSpawnCount != before)
-        frameFires.push_back({stage->STAGE_COUNTER, lastStandInSpawn.x, lastStandInSpawn.y});
+    if (CountActive(gameWorld.largeEnemies) != before) frameFires.push_back(Newest(stage, before));
 }
 
 TEST_F(LoopTest, SectionSpawnsFireOnTheirStepOfTheLoop) {

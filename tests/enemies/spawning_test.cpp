@@ -1,8 +1,7 @@
 // The spawning interface: the type table, the row and frame triggers, the
-// V formation, the map-object row spawn and the stage flow services. Kinds
-// already built are checked on the object they spawn (the kinds of the stage
-// 2 and 3 waves in wave_kinds_test); the others are still stand-ins that
-// record their call.
+// V formation, the map-object row spawn and the stage flow services. Each
+// kind is checked on the object it spawns (the kinds of the stage 2 and 3
+// waves in wave_kinds_test).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +13,11 @@
 #include "core/run_state.h"
 #include "core/world.h"
 #include "core/world_draw.h"
-#include "enemies/kind_stand_ins.h"
+#include "enemies/big_tanks.h"
+#include "enemies/heavy_cruiser.h"
+#include "enemies/middle_enemy01.h"
+#include "enemies/middle_enemy02_03.h"
+#include "enemies/middle_enemy04_06.h"
 #include "enemies/middle_tank01_enemy10.h"
 #include "enemies/scenery.h"
 #include "enemies/ships_map_cannons.h"
@@ -28,19 +31,47 @@ namespace {
 
 void Path(CMover*) {}
 
+// The first object of a pool, or none.
+template <class T, size_t N>
+CMover* FirstActive(T (&pool)[N]) {
+    for (T& o : pool)
+        if (o.IsActive()) return &o;
+    return nullptr;
+}
+
+enum Where { AIR, GROUND, SCENERY, LARGE, BOSSES };
+CMover* FirstActiveIn(Where where) {
+    switch (where) {
+    case AIR: return FirstActive(gameWorld.airEnemies);
+    case GROUND: return FirstActive(gameWorld.groundEnemies);
+    case SCENERY: return FirstActive(gameWorld.scenery);
+    case LARGE: return FirstActive(gameWorld.largeEnemies);
+    case BOSSES: return FirstActive(gameWorld.bosses);
+    }
+    return nullptr;
+}
+
 class SpawningTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gameWorld.stageContext.Reset();
-        lastStandInSpawn = {};
-        standInSpawnCount = 0;
     }
     void TearDown() override {
         ResetWorld();
         gameWorld.stageContext.Reset();
     }
-    static std::string LastSpawner() {
-        return lastStandInSpawn.spawner ? lastStandInSpawn.spawner : "";
+    // A row spawn of `type` with A 1.5, B 2.5 and Path, on a fresh world:
+    // the built kind's object, entered at (170, -50), or none.
+    CMover* RowSpawned(int32_t type, Where where) {
+        SetUp();
+        ResetWorld();
+        PlaceRowOnScreen(1000, 50, 2);
+        EXPECT_TRUE(SpawnEnemyAtRow(type, 100, 1000, 50, 1.5, 2.5, 0, Path)) << type;
+        CMover* o = FirstActiveIn(where);
+        if (!o) return nullptr;
+        EXPECT_EQ(o->x, 170) << type;
+        EXPECT_EQ(o->y, -50) << type;
+        return o;
     }
     // The scroll position at which a row spawn of (mapRow, margin) fires.
     static void PlaceRowOnScreen(int32_t mapRow, int32_t margin, double scrollVY) {
@@ -84,53 +115,7 @@ TEST_F(SpawningTest, TableNamesKindPoolAndSlots) {
     EXPECT_EQ(spawning, 38);
 }
 
-TEST_F(SpawningTest, RowSpawnPassesSlotsAndConstantsToEachStandIn) {
-    struct Case {
-        int32_t type;
-        const char* spawner;
-        double a, b;
-        std::vector<int32_t> ints;
-        bool path;
-    };
-    const Case cases[] = {
-        {14, "SpawnMiddleEnemy01", 1.5, 2.5, {}, false},
-        {15, "SpawnRollingMiddleEnemy01", 1.5, 2.5, {1}, false},
-        {16, "SpawnRollingMiddleEnemy01", 1.5, 2.5, {3}, false},
-        {17, "SpawnMiddleEnemy02", 1.5, 2.5, {1}, false},
-        {18, "SpawnMiddleEnemy03", 1.5, 2.5, {}, false},
-        {19, "SpawnMiddleEnemy04", 1.5, 2.5, {}, false},
-        {20, "SpawnMiddleEnemy05", 1.5, 2.5, {}, false},
-        {39, "SpawnBigTank01Hull45", 1.5, 2.5, {}, true},
-        {40, "SpawnBigTank01Hull90", 1.5, 2.5, {}, true},
-        {43, "SpawnBigTank01Hull225", 1.5, 2.5, {}, true},
-        {44, "SpawnBigTank01Hull315", 1.5, 2.5, {}, true},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        PlaceRowOnScreen(1000, 50, 2);
-        ASSERT_TRUE(SpawnEnemyAtRow(c.type, 100, 1000, 50, 1.5, 2.5, 0, Path)) << c.type;
-        EXPECT_EQ(standInSpawnCount, 1) << c.type;
-        EXPECT_EQ(LastSpawner(), c.spawner) << c.type;
-        EXPECT_EQ(lastStandInSpawn.x, 170);
-        EXPECT_EQ(lastStandInSpawn.y, -50);
-        EXPECT_EQ(lastStandInSpawn.a, c.a) << c.type;
-        EXPECT_EQ(lastStandInSpawn.b, c.b) << c.type;
-        EXPECT_EQ(lastStandInSpawn.path, c.path ? Path : nullptr) << c.type;
-        for (size_t i = 0; i < c.ints.size(); i++)
-            EXPECT_EQ(lastStandInSpawn.ints[i], c.ints[i]) << c.type << " argument " << i;
-    }
-}
-
-// The first object of a pool, or none.
-template <class T, size_t N>
-CMover* FirstActive(T (&pool)[N]) {
-    for (T& o : pool)
-        if (o.IsActive()) return &o;
-    return nullptr;
-}
-
 TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
-    enum Where { AIR, GROUND, SCENERY, LARGE };
     struct Case {
         int32_t type;
         Where where;
@@ -172,18 +157,8 @@ TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
     };
     gameMode = MODE_ORIGINAL;
     for (const Case& c : cases) {
-        SetUp();
-        ResetWorld();
-        PlaceRowOnScreen(1000, 50, 2);
-        ASSERT_TRUE(SpawnEnemyAtRow(c.type, 100, 1000, 50, 1.5, 2.5, 0, Path)) << c.type;
-        EXPECT_EQ(standInSpawnCount, 0) << c.type;
-        CMover* o = c.where == AIR      ? FirstActive(gameWorld.airEnemies)
-                    : c.where == GROUND ? FirstActive(gameWorld.groundEnemies)
-                    : c.where == LARGE  ? FirstActive(gameWorld.largeEnemies)
-                                        : FirstActive(gameWorld.scenery);
+        CMover* o = RowSpawned(c.type, c.where);
         ASSERT_NE(o, nullptr) << c.type;
-        EXPECT_EQ(o->x, 170) << c.type;
-        EXPECT_EQ(o->y, -50) << c.type;
         EXPECT_EQ(o->layer, c.layer) << c.type;
         EXPECT_EQ(o->update, c.update) << c.type;
         EXPECT_EQ(o->draw, c.draw) << c.type;
@@ -206,12 +181,53 @@ TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
     }
 }
 
+// The large kinds of the first stages: each lands in its pool with the
+// table's slots, rolling 01 with its period and big tanks with their path.
+TEST_F(SpawningTest, RowSpawnMakesEachLargeKindInItsPool) {
+    struct Case {
+        int32_t type;
+        Where where;
+        MoverRoutine update;
+        int32_t animPeriod; // 0: not checked
+        bool heading;       // A and B are angle and speed, else velocity
+    };
+    const Case cases[] = {
+        {14, LARGE, MiddleEnemy01Attack, 0, false},
+        {15, LARGE, MiddleEnemy01Roll, 1, false},
+        {16, LARGE, MiddleEnemy01Roll, 3, false},
+        {17, LARGE, MiddleEnemy02Arrive, 1, false},
+        {18, LARGE, MiddleEnemy03Update, 0, false},
+        {19, LARGE, MiddleEnemy04Enter, 0, false},
+        {20, BOSSES, HeavyCruiserEntry, 0, false},
+        {39, GROUND, BigTank01Update, 0, true},
+        {40, GROUND, BigTank01Hull90Update, 0, true},
+        {43, GROUND, BigTank01Update, 0, true},
+        {44, GROUND, BigTank01Update, 0, true},
+    };
+    gameMode = MODE_ORIGINAL;
+    for (const Case& c : cases) {
+        CMover* o = RowSpawned(c.type, c.where);
+        ASSERT_NE(o, nullptr) << c.type;
+        EXPECT_EQ(o->update, c.update) << c.type;
+        if (c.animPeriod) {
+            EXPECT_EQ(o->animPeriod, c.animPeriod) << c.type;
+        }
+        if (c.heading) {
+            EXPECT_DOUBLE_EQ(o->vx, std::cos(1.5) * 2.5) << c.type;
+            EXPECT_DOUBLE_EQ(o->vy, std::sin(1.5) * 2.5) << c.type;
+            EXPECT_EQ(o->pathRoutine, Path) << c.type;
+        } else {
+            EXPECT_EQ(o->vx, 1.5) << c.type;
+            EXPECT_EQ(o->vy, 2.5) << c.type;
+        }
+    }
+}
+
 TEST_F(SpawningTest, UnlistedTypesStillReportTheirRow) {
     for (int32_t type : {2, 56, 58, -3}) {
         PlaceRowOnScreen(700, 50, 1);
         EXPECT_TRUE(SpawnEnemyAtRow(type, 0, 700, 50, 0, 0, 0, nullptr)) << type;
     }
-    EXPECT_EQ(standInSpawnCount, 0);
 }
 
 // The scroll runs over the row at a constant speed; the spawn fires on one
@@ -231,11 +247,14 @@ TEST_F(SpawningTest, RowSpawnFiresOnceWhileTheScrollPassesTheRow) {
         stage.scrollY = c.start;
         stage.scrollVY = c.speed;
         int fires = 0;
+        ResetWorld();
         for (int step = 0; step < 2000; step++) {
-            if (SpawnEnemyAtRow(14, 30, 1000, 50, 0, 1, 1, nullptr)) {
+            if (SpawnEnemyAtRow(0, 30, 1000, 50, 0, 1, 1, nullptr)) {
                 fires++;
-                EXPECT_GE(lastStandInSpawn.y, -50) << c.speed;
-                EXPECT_LT(lastStandInSpawn.y, -50 + c.speed) << c.speed;
+                const CMover* flyer = FirstActive(gameWorld.airEnemies);
+                ASSERT_NE(flyer, nullptr);
+                EXPECT_GE(flyer->y, -50) << c.speed;
+                EXPECT_LT(flyer->y, -50 + c.speed) << c.speed;
             }
             stage.scrollY += stage.scrollVY;
         }
@@ -264,10 +283,10 @@ TEST_F(SpawningTest, ScrollXIsAddedOnlyWhenAsked) {
     StageContext& stage = gameWorld.stageContext;
     PlaceRowOnScreen(2000, 10, 1);
     stage.scrollX = -25;
-    SpawnEnemyAtRow(14, 40, 2000, 10, 0, 0, 0, nullptr);
-    EXPECT_EQ(lastStandInSpawn.x, 110);
-    SpawnEnemyAtRow(14, 40, 2000, 10, 0, 0, 1, nullptr);
-    EXPECT_EQ(lastStandInSpawn.x, 85);
+    SpawnEnemyAtRow(0, 40, 2000, 10, 0, 0, 0, nullptr);
+    SpawnEnemyAtRow(0, 40, 2000, 10, 0, 0, 1, nullptr);
+    EXPECT_EQ(gameWorld.airEnemies[0].x, 110);
+    EXPECT_EQ(gameWorld.airEnemies[1].x, 85);
 }
 
 TEST_F(SpawningTest, VFormationEntersMemberByMember) {
@@ -301,18 +320,11 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
     SpawnEnemyAtFrame(100, 0, 10, 20, 1, 2);
     EXPECT_EQ(CountActive(gameWorld.airEnemies), 0);
     stage.STAGE_COUNTER = 100;
-    for (int32_t type : {14, 15, 16, 17}) {
-        lastStandInSpawn = {};
-        SpawnEnemyAtFrame(100, type, 10.5, -20.25, 1, 2);
-        EXPECT_EQ(lastStandInSpawn.x, 10.5) << type;
-        EXPECT_EQ(lastStandInSpawn.y, -20.25) << type;
-    }
-    EXPECT_EQ(standInSpawnCount, 4);
-    SpawnEnemyAtFrame(100, 0, 10.5, -20.25, 1, 2);
-    SpawnEnemyAtFrame(100, 1, 10.5, -20.25, 1, 2);
-    SpawnEnemyAtFrame(100, 31, 10.5, -20.25, 1, 2);
-    const CMover* spawned[] = {&gameWorld.airEnemies[0], &gameWorld.airEnemies[1],
-                               &gameWorld.scenery[0]};
+    for (int32_t type : {0, 1, 31, 14, 15, 16, 17}) SpawnEnemyAtFrame(100, type, 10.5, -20.25, 1, 2);
+    const CMover* spawned[] = {&gameWorld.airEnemies[0],   &gameWorld.airEnemies[1],
+                               &gameWorld.scenery[0],      &gameWorld.largeEnemies[0],
+                               &gameWorld.largeEnemies[1], &gameWorld.largeEnemies[2],
+                               &gameWorld.largeEnemies[3]};
     for (const CMover* o : spawned) {
         EXPECT_TRUE(o->IsActive());
         EXPECT_EQ(o->x, 10.5);
@@ -320,17 +332,9 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
     }
     for (int32_t type : {5, 6, 18, 34, 39, 55, 2})
         SpawnEnemyAtFrame(100, type, 10, 20, 1, 2); // tanks only with a path
-    EXPECT_EQ(standInSpawnCount, 4);
     EXPECT_EQ(CountActive(gameWorld.groundEnemies), 0);
+    EXPECT_EQ(CountActive(gameWorld.largeEnemies), 4);
 
-    standInSpawnCount = 0;
-    for (int32_t type : {39, 43}) {
-        SpawnPathEnemyAtFrame(100, type, 1, 2, 0.25, 3, Path);
-        EXPECT_EQ(lastStandInSpawn.path, Path) << type;
-        EXPECT_EQ(lastStandInSpawn.a, 0.25);
-        EXPECT_EQ(lastStandInSpawn.b, 3);
-    }
-    EXPECT_EQ(standInSpawnCount, 2);
     for (int32_t type : {5, 6}) SpawnPathEnemyAtFrame(100, type, 1, 2, 0.25, 3, Path);
     // Tanks link at the front of the ground list, on layer 3.
     const EnemyList& ground = gameWorld.groundEnemyList;
@@ -342,10 +346,19 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
         EXPECT_EQ(tank->layer, 3);
         EXPECT_DOUBLE_EQ(tank->vx, std::cos(0.25) * 3);
     }
+    for (int32_t type : {39, 43}) SpawnPathEnemyAtFrame(100, type, 1, 2, 0.25, 3, Path);
+    int32_t hulls = 0;
+    for (const CMover* o : ground) {
+        if (o->update != BigTank01Update) continue;
+        hulls++;
+        EXPECT_EQ(o->pathRoutine, Path);
+        EXPECT_DOUBLE_EQ(o->vx, std::cos(0.25) * 3);
+    }
+    EXPECT_EQ(hulls, 2);
+    const size_t total = ground.size();
     for (int32_t type : {0, 7, 40, 44, 57}) SpawnPathEnemyAtFrame(100, type, 1, 2, 0, 1, Path);
     SpawnPathEnemyAtFrame(101, 5, 1, 2, 0, 1, Path);
-    EXPECT_EQ(standInSpawnCount, 2);
-    EXPECT_EQ(ground.size(), 2u);
+    EXPECT_EQ(ground.size(), total);
 
     // The two map cannons, the hovering one among the flyers.
     SpawnEnemyAtFrame(100, 32, 10.5, -20.25, 0, 0);

@@ -89,9 +89,11 @@ TEST_F(MainRoadTest, FromTheTitleThroughTheStage1BossIntoStage2) {
     ASSERT_TRUE(RunUntil([&] { return ship.processRoutine == ShipProcess; }, 1000));
     EXPECT_EQ(Section(), Stage1IntroController);
 
-    // The sections up to the boss's, the boss out on its frame.
+    // The sections up to the boss's, the boss out on its frame; the ship
+    // flies untouchable through the schedule's fire and the boss guns.
     int32_t bossFrame = 0;
     for (int i = 0; i < 12000 && Section() != Stage1BossController; i++) {
+        ship.hitRoutine = IgnoreShipHit;
         NoteSection();
         const int32_t frame = Counter();
         ASSERT_TRUE(Frame());
@@ -109,6 +111,7 @@ TEST_F(MainRoadTest, FromTheTitleThroughTheStage1BossIntoStage2) {
     int32_t lowestLife = boss->life;
     int fightFrames = 0;
     for (; fightFrames < 40000 && boss->IsActive() && boss->update != Stage1BossDying; fightFrames++) {
+        ship.hitRoutine = IgnoreShipHit;
         SteerUnder(*boss);
         ASSERT_TRUE(Frame());
         if (boss->life < lowestLife) lowestLife = boss->life;

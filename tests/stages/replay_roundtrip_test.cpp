@@ -35,7 +35,7 @@ struct StepState {
     int32_t bossLife, bossPhase, bossAge, bossCode; // code: the attack its guns read
     double bossX, bossY;
     int32_t serial;
-    int32_t bullets, lasers, enemies, parts;
+    int32_t bullets, lasers, enemies, large, parts; // large: large enemies and bosses
     int32_t nextDraw; // a draw from the generator stands for its state
     int32_t explosions, effects, particles, shadows, layers; // active objects
     bool operator==(const StepState&) const = default;
@@ -52,7 +52,7 @@ std::ostream& operator<<(std::ostream& os, const StepState& s) {
               << " boss " << s.bossLife << " phase " << s.bossPhase << " age " << s.bossAge
               << " code " << s.bossCode << " at " << s.bossX << "," << s.bossY << " serial "
               << s.serial << " bullets " << s.bullets << " lasers " << s.lasers << " enemies "
-              << s.enemies << " parts " << s.parts << " draw " << s.nextDraw << " explosions "
+              << s.enemies << " large " << s.large << " parts " << s.parts << " draw " << s.nextDraw << " explosions "
               << s.explosions << " effects " << s.effects << " particles " << s.particles
               << " shadows " << s.shadows << " layers " << s.layers;
 }
@@ -82,11 +82,14 @@ int32_t BossPhase(const CMover* boss) {
 }
 
 // Runs after the stage loader in every logic step. The replay counts steps
-// from the stage's first one, which uses word 0.
+// from the stage's first one, which uses word 0. The ship flies untouchable
+// through the firing enemies and boss guns, in recording and playback alike,
+// so that every run lasts.
 void TraceStep(CMover*) {
     if (replayState == REPLAY_OFF) return;
     if (replayIndex == 1) trace.clear(); // loader steps before the stage do not count
     CMyShip& ship = gameWorld.playerShip;
+    if (ship.hitRoutine == ShipDie) ship.hitRoutine = IgnoreShipHit;
     const GameWorld& w = gameWorld;
     for (const GaugeAt& g : gaugeScript)
         if (g.step == replayIndex) ship.breakGauge = g.gauge;
@@ -99,6 +102,7 @@ void TraceStep(CMover*) {
                 CountActive(w.enemyBullets) + CountActive(w.enemyBulletsLower),
                 CountActive(w.enemyLaserEmitters) + CountActive(w.enemyLaserBeams),
                 CountActive(w.airEnemies) + CountActive(w.groundEnemies),
+                CountActive(w.largeEnemies) + CountActive(w.bosses),
                 CountActive(w.airParts) + CountActive(w.groundParts), 0,
                 CountActive(w.explosions), CountActive(w.effects), CountActive(w.particles),
                 CountActive(w.shadows), CountActive(w.backgroundLayers)};
@@ -115,15 +119,12 @@ void TraceStep(CMover*) {
 }
 
 // Enemies of every firing kind, spawned by type number on fixed steps of
-// the run, in recording and playback alike; the ship flies untouchable so
-// that the run lasts.
+// the run, in recording and playback alike.
 void SpawnFiringKinds(CMover*) {
     const int32_t step = gameWorld.stageContext.STAGE_COUNTER;
     if (replayState == REPLAY_OFF || currentStage != 1 ||
         gameWorld.stageController == IdleStageController)
         return; // the loader's steps before the stage
-    CMyShip& ship = gameWorld.playerShip;
-    if (ship.hitRoutine == ShipDie) ship.hitRoutine = IgnoreShipHit;
     struct Entry {
         int32_t step, type;
         double x, y, a, b;
@@ -302,10 +303,16 @@ protected:
 };
 
 TEST_F(ReplayRoundTrip, TakeOffReplaysStepForStep) {
-    // Through the launch (the ship flies from frame 882) into the main section.
-    ASSERT_NO_FATAL_FAILURE(RoundTrip(0, 1700));
+    // Through the launch (the ship flies from frame 882) into the main
+    // section's schedule: its early waves, window R1, the first middle
+    // enemy and tank groups, and window R2 (main frames up to 1500).
+    ASSERT_NO_FATAL_FAILURE(RoundTrip(0, 2700));
     EXPECT_EQ(recordedRun.front().counter, 1);
     EXPECT_NE(recordedRun.back().shipX, recordedRun[1300].shipX); // the player steered
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.enemies >= 5; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.large >= 2; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.bullets > 0; }));
+    EXPECT_GT(recordedRun.back().destroyed, 0);
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lockMode == 1; }));
     // The splashes of the launch and the ship's shadow were in play.
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.explosions > 0; }));
@@ -341,6 +348,12 @@ TEST_F(ReplayRoundTrip, BossFightReplaysStepForStep) {
             return s.bossCode == code;
         })) << code;
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.burstActive == 1; }));
+    // Its three cannons (parts) and two side parts (enemies, with its three
+    // hit parts) fired bullets and lasers.
+    EXPECT_TRUE(std::any_of(boss, recordedRun.end(),
+                            [](const StepState& s) { return s.parts >= 3 && s.enemies >= 5; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.bullets > 20; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lasers > 0; }));
     // The hits threw sparks; the boss cast its shadow.
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.effects > 0; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.shadows > 0; }));

@@ -29,8 +29,10 @@ class Stage1Run : public StageRun {
 protected:
     // Runs frames until the boss section has run once, noting each step's
     // section and frame, the track playing and the warning count as they change.
+    // The ship flies untouchable through the schedule's fire.
     void PlayToBossSection() {
         for (int step = 0; step < 12000 && Section() != Stage1BossController; step++) {
+            gameWorld.playerShip.hitRoutine = IgnoreShipHit;
             const StageController section = Section();
             const int32_t frame = Stage().STAGE_COUNTER;
             ASSERT_TRUE(Frame());

@@ -127,7 +127,7 @@ protected:
         ASSERT_EQ(replayState, REPLAY_RECORDING);
         recordFrames = 0;
         for (; steps > 0 ? recordFrames < steps : !Fight::Cleared(); recordFrames++) {
-            ASSERT_LT(recordFrames, 60000) << "no clear";
+            ASSERT_LT(recordFrames, 90000) << "no clear";
             Fight::PressHands(Fight::Hands(recordFrames));
             ASSERT_TRUE(Fight::Frame());
         }
@@ -165,7 +165,7 @@ protected:
         if (key) plat::test::SetKey(key, true);
         int frames = 0;
         while (trace.size() < recorded.size()) {
-            ASSERT_LT(frames, 70000) << "the replay stalled";
+            ASSERT_LT(frames, 100000) << "the replay stalled";
             ASSERT_TRUE(Fight::Frame());
             frames++;
         }

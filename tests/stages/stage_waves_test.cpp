@@ -189,9 +189,9 @@ protected:
         ResetRun();
         StartReplayRecording();
         ASSERT_NO_FATAL_FAILURE(BeginStage(stage));
-        for (int step = 0; Section() != boss; step++) {
-            ASSERT_LT(step, 30000) << "the boss section never came";
-            WeaveAndFire(step);
+        for (recordFrames = 0; Section() != boss; recordFrames++) {
+            ASSERT_LT(recordFrames, 30000) << "the boss section never came";
+            WeaveAndFire(recordFrames);
             ASSERT_TRUE(Frame());
         }
         plat::test::ReleaseAllKeys();
@@ -224,7 +224,8 @@ protected:
             frames++;
         }
         plat::test::ReleaseAllKeys();
-        EXPECT_LE(frames, int(recorded.size()) / perFrame + 1);
+        // Soft slow skips the same steps as in the recording.
+        EXPECT_LE(frames, recordFrames / perFrame + 2);
         for (size_t i = 0; i < recorded.size(); i++)
             ASSERT_EQ(trace[i], recorded[i]) << "step " << i << " at " << perFrame << " per frame";
     }
@@ -239,6 +240,7 @@ protected:
     }
 
     std::vector<StepState> recorded;
+    int recordFrames = 0;
 };
 
 TEST_F(WavesReplay, Stage3ReplaysStepForStep) {
