@@ -97,11 +97,7 @@ void SetUpLoad(Sequence& s) {
 } // namespace
 
 int main() {
-    plat::test::HeadlessOptions options;
-    options.raster = false;
-    plat::test::UseHeadless(options);
-    if (InitKit() != 0) return 1;
-    InstallGameHooks();
+    if (!StartHeadlessKit()) return 1;
     SeedRandom(1);
     Sequence s;
     SetUpLoad(s);

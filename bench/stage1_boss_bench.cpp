@@ -58,11 +58,7 @@ void Print(const char* scene, const Figures& f) {
 } // namespace
 
 int main() {
-    plat::test::HeadlessOptions options;
-    options.raster = false;
-    plat::test::UseHeadless(options);
-    if (InitKit() != 0) return 1;
-    InstallGameHooks();
+    if (!StartHeadlessKit()) return 1;
 
     // The boss from its rise; its guns are all awake from the body's age 800
     // on, and one cycle of 2000 steps holds every code of phase 1.
