@@ -29,6 +29,23 @@ void Stage3SideScrollController(StageContext* stage);
 void Stage3LatterHalfController(StageContext* stage);
 void Stage3BossController(StageContext* stage);
 
+void Stage4StartController(StageContext* stage);
+void Stage4RaidController(StageContext* stage);
+void Stage4MidController(StageContext* stage);
+void Stage4MidBossEntryController(StageContext* stage);
+void Stage4MidBossWaitController(StageContext* stage);
+void Stage4LatterHalfController(StageContext* stage);
+void Stage4BossFightController(StageContext* stage);
+// The frame the raid section of stage 4 ends at, set once before any stage
+// runs.
+extern int32_t stage4RaidEnd;
+void InitStage4RaidEnd();
+
+// Weather the late stages keep on screen: rain or wind streaks (stages 4
+// and 5 only) and big cloud puffs from above the field.
+void WeatherStreakAmbience(StageContext* stage);
+void CloudPuffAmbience(StageContext* stage);
+
 // The one-step crossing of a scroll position: forward K < pos < K + v,
 // backward K + v < pos < K, all strict.
 bool ScrollCrossed(double position, double speed, double k);

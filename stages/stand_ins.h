@@ -6,20 +6,11 @@
 #include "core/mover.h"
 #include "core/world.h"
 
-// First section of stage 4 and its weather, which stage 5 plays too, and
-// the latter half of stage 4 (where middleEnemy09 casts no shadow).
-void Stage4StartController(StageContext* stage);
-void WeatherStreakAmbience(StageContext* stage);
-void Stage4LatterHalfController(StageContext* stage);
-
 // The section after the stage-5 boss: it only keeps a boss spawn that is
 // still due trying. The final boss's rolling form: the stage clear starts
 // at once, so a run on route 1 or 2 still ends.
 void FinalBossEntryController(StageContext* stage);
 void SpawnFinalBossRollingForm(double x, double y);
-
-// The stage-4 battleship section; does nothing yet.
-void Stage4MidController(StageContext* stage);
 
 // Phase starts of the stage-4 bosses, installed by their damage
 // markers; they do nothing yet.
