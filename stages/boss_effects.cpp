@@ -18,9 +18,10 @@
 #include "presentation/particles.h"
 #include "presentation/shadows_marks.h"
 
-void SmokePuffs(const CMover* o, const SmokePuff* puffs, int32_t count, double vy) {
+void SmokePuffs(const CMover* o, const SmokePuff* puffs, int32_t count, double vy,
+                int32_t layer) {
     for (int32_t i = 0; i < count; i++)
-        SpawnFireSmoke(o->x + puffs[i].dx, o->y + puffs[i].dy, 0, vy, puffs[i].scale, 18);
+        SpawnFireSmoke(o->x + puffs[i].dx, o->y + puffs[i].dy, 0, vy, puffs[i].scale, layer);
 }
 
 void HullDamageSmoke(const CMover* o) {
@@ -175,4 +176,10 @@ void DrawBossFlames(double x, double y, int32_t age, const FlameSpot (&flames)[5
                           DegToRad(f.degrees), flush_R[1], 1, 0); // flush_B
     SetBlendMode(BLEND_OPAQUE, 0);
     SetScaleFilter(SAMPLE_NEAREST);
+}
+
+int32_t Direction32Degrees(int32_t f) {
+    double d = 270 - 11.25 * f;
+    if (d < 0) d += 360;
+    return RoundToInt(d) % 360;
 }

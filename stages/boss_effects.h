@@ -32,7 +32,8 @@ inline constexpr SmokePuff kBossSmoke[7] = {{60, 55, 0.15f},  {52, 0, 0.15f},   
 inline constexpr SmokePuff kBossHeavySmoke[7] = {{80, 40, 0.2f},   {85, -10, 0.2f}, {-85, -30, 0.2f},
                                                  {-65, 65, 0.2f},  {-60, -75, 0.2f}, {15, -55, 0.15f},
                                                  {50, -70, 0.15f}};
-void SmokePuffs(const CMover* o, const SmokePuff* puffs, int32_t count, double vy);
+void SmokePuffs(const CMover* o, const SmokePuff* puffs, int32_t count, double vy,
+                int32_t layer = 18);
 // The damage smoke by the hull's life (every fourth age).
 void HullDamageSmoke(const CMover* o);
 
@@ -111,3 +112,6 @@ struct FlameSpot {
     int32_t degrees;
 };
 void DrawBossFlames(double x, double y, int32_t age, const FlameSpot (&flames)[5]);
+// Whole-degree heading of 32-direction frame f: (270 - 11.25 f) mod 360,
+// rounded half up.
+int32_t Direction32Degrees(int32_t frame);

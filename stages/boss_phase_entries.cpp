@@ -3,6 +3,7 @@
 #include "enemies/boss_phase_markers.h"
 #include "stages/stage2_objects.h"
 #include "stages/stage3_objects.h"
+#include "stages/stage4_objects.h"
 #include "stages/stage5_objects.h"
 #include "stages/stand_ins.h"
 

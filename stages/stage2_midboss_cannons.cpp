@@ -19,6 +19,7 @@
 #include "platform/random.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
+#include "stages/boss_effects.h"
 #include "stages/stage2_objects.h"
 
 namespace {
@@ -352,11 +353,7 @@ CEnemy* AttachCannon(CMover* owner, double dx, double dy, ImageHandle* images, i
 
 } // namespace
 
-int32_t Stage2CannonFrameDegrees(int32_t f) {
-    double d = 270 - 11.25 * f;
-    if (d < 0) d += 360;
-    return RoundToInt(d) % 360;
-}
+int32_t Stage2CannonFrameDegrees(int32_t f) { return Direction32Degrees(f); }
 
 void AttachStage2MainCannon(CMover* body, double dx, double dy) {
     CEnemy* c = AttachCannon(body, dx, dy, stage02_middleBoss_mainCannon, body->life);

@@ -1,7 +1,6 @@
 #include "stages/stand_ins.h"
 #include "stages/stage4_objects.h"
 
-void SpawnStage4MidBoss(double, double, double, double) {}
 void SpawnStage4Boss(double, double) {}
 
 #include "core/hooks.h"
@@ -10,6 +9,5 @@ void SpawnStage4Boss(double, double) {}
 void FinalBossEntryController(StageContext* stage) { RetryDueBossSpawn(stage); }
 void SpawnFinalBossRollingForm(double, double) { gameHooks.startStageClear(); }
 
-void Stage4MidBossPhaseChange(CMover*) {}
 void Stage4BossPhase2Start(CMover*) {}
 void Stage4BossPhase3Start(CMover*) {}

@@ -1,0 +1,38 @@
+// Stage 4's fights in the running world: finding the mid-boss and the boss,
+// a ship that cannot die (the test-only switch is its hit routine, put back
+// every step), the score as one number and the stars on screen.
+#pragma once
+#include "core/my_ship.h"
+#include "core/score.h"
+#include "stage_run.h"
+#include "stages/stage4_objects.h"
+
+class Stage4Fight : public StageRun {
+protected:
+    template <class Pool>
+    static CMover* FindIn(Pool& pool, MoverRoutine death) {
+        for (CEnemy& e : pool)
+            if (e.IsActive() && e.onDestroyed == death) return &e;
+        return nullptr;
+    }
+    static CMover* MidBoss() { return FindIn(gameWorld.groundEnemies, Stage4MidBossDeath); }
+
+    static void Invincible() { gameWorld.playerShip.hitRoutine = IgnoreShipHit; }
+    static int64_t Score() { return int64_t(runScore.high) * SCORE_UNIT + runScore.low; }
+    static int32_t Stars() { return CountActive(gameWorld.stars); }
+
+    // The world with no section running, the ship low in the middle.
+    void FightOnly() {
+        currentStage = 4;
+        gameWorld.scene = GameplayFrame;
+        gameWorld.stageController = IdleStageController;
+        gameWorld.playerShip.x = 360;
+        gameWorld.playerShip.y = 440;
+    }
+    static void Steps(int n) {
+        for (int i = 0; i < n; i++) {
+            Invincible();
+            ASSERT_TRUE(Frame());
+        }
+    }
+};
