@@ -76,6 +76,10 @@ void FinalBlast(const CMover* o, int32_t layer, double dy, double ring1, double 
                 std::initializer_list<double> bursts, ImageHandle* firstDebris) {
     BurstsAround(o, layer, false, dy);
     RingFlash(o, layer, ring1, ring2, bursts, dy);
+    BlowUpDebris(o, firstDebris, dy);
+}
+
+void BlowUpDebris(const CMover* o, ImageHandle* firstDebris, double dy) {
     DebrisAround(o, firstDebris, 5, 1, 5, dy);
     const double y = o->y + dy;
     ScatterParticlesXY(o->x, y, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);

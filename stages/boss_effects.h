@@ -65,6 +65,10 @@ void BigBlast(CMover* o, bool debris, int32_t shakeSteps, int32_t cancelFrames,
 // speed 12 and scale 1.5, 10 at each diagonal). The caller shakes and flashes.
 void FinalBlast(const CMover* o, int32_t layer, double dy, double ring1, double ring2,
                 std::initializer_list<double> bursts, ImageHandle* firstDebris);
+// The debris of a final blast: firstDebris (5 at the centre and each
+// diagonal), then brown (15 faster and larger at the centre, 10 at each
+// diagonal).
+void BlowUpDebris(const CMover* o, ImageHandle* firstDebris, double dy = 0);
 // The red flash of a final blast.
 void FinalBlastFlash();
 

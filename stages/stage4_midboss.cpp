@@ -355,10 +355,7 @@ void Stage4MidBossDying(CMover* b) {
             SpawnExplosionBurst(b->x + dx, b->y + dy, b->vx, b->vy, 17);
         }
         RingFlash(b, 17, 1.8, 1.5, {0.5, 0.5, 0.4, 0.4});
-        DebrisAround(b, hahen_brown, 5, 1, 5);
-        ScatterParticlesXY(b->x, b->y, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);
-        for (const BlastOffset& p : kDiagonals)
-            ScatterParticlesXY(b->x + p.dx, b->y + p.dy, 5, 5, 1, 1, 1, hahen_brown, 1, 10);
+        BlowUpDebris(b, hahen_brown);
         StartScreenShake(40, 30);
         world.stageContext.stagePhase = PHASE_NORMAL;
         SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2.0, 17);

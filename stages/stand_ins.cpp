@@ -1,7 +1,4 @@
 #include "stages/stand_ins.h"
-#include "stages/stage4_objects.h"
-
-void SpawnStage4Boss(double, double) {}
 
 #include "core/hooks.h"
 #include "stages/stage_sections.h"
@@ -9,5 +6,3 @@ void SpawnStage4Boss(double, double) {}
 void FinalBossEntryController(StageContext* stage) { RetryDueBossSpawn(stage); }
 void SpawnFinalBossRollingForm(double, double) { gameHooks.startStageClear(); }
 
-void Stage4BossPhase2Start(CMover*) {}
-void Stage4BossPhase3Start(CMover*) {}

@@ -12,7 +12,3 @@
 void FinalBossEntryController(StageContext* stage);
 void SpawnFinalBossRollingForm(double x, double y);
 
-// Phase starts of the stage-4 bosses, installed by their damage
-// markers; they do nothing yet.
-void Stage4BossPhase2Start(CMover* body);
-void Stage4BossPhase3Start(CMover* body);

@@ -16,6 +16,13 @@ protected:
         return nullptr;
     }
     static CMover* MidBoss() { return FindIn(gameWorld.groundEnemies, Stage4MidBossDeath); }
+    static CMover* Boss() { return FindIn(gameWorld.airEnemies, Stage4BossDeath); }
+    template <class Pool>
+    static int32_t Count(Pool& pool, MoverRoutine update) {
+        int32_t n = 0;
+        for (const CMover& o : pool) n += o.IsActive() && o.update == update;
+        return n;
+    }
 
     static void Invincible() { gameWorld.playerShip.hitRoutine = IgnoreShipHit; }
     static int64_t Score() { return int64_t(runScore.high) * SCORE_UNIT + runScore.low; }
