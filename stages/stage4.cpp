@@ -12,6 +12,8 @@
 #include "core/stage_assets.h"
 #include "enemies/bullet_cancel.h"
 #include "enemies/battleship.h"
+#include "enemies/middle_enemy01.h"
+#include "enemies/middle_tank01_enemy10.h"
 #include "enemies/carriers.h"
 #include "enemies/heavy_ship_formation.h"
 #include "enemies/riding_tanks.h"

@@ -17,7 +17,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
-#include "enemies/kind_stand_ins.h"
+#include "enemies/carriers.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/random.h"
 #include "presentation/effect_sprites.h"

@@ -17,7 +17,7 @@
 #include "enemies/boss_parts.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
-#include "enemies/kind_stand_ins.h"
+#include "enemies/carriers.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"

@@ -6,7 +6,6 @@
 
 #include "core/field.h"
 #include "core/stage_assets.h"
-#include "enemies/kind_stand_ins.h"
 #include "platform/random.h"
 #include "stage_run.h"
 
@@ -18,10 +17,6 @@ void TestHit(CMyShip*) {}
 
 class Stage4Sections : public StageRun {
 protected:
-    void SetUp() override {
-        StageRun::SetUp();
-        standInSpawnCount = 0;
-    }
     // One frame; the F the section saw is returned in `seen`.
     void Step(int32_t& seen) {
         seen = Stage().STAGE_COUNTER;
@@ -110,7 +105,6 @@ TEST_F(Stage4Sections, BossStartGoesStraightToTheLatterHalfWithTheMusicStopped) 
                 << "a first-half wave at " << f;
         }
     }
-    EXPECT_EQ(standInSpawnCount, 0);
     EXPECT_EQ(f, 2800);
     EXPECT_EQ(warningAt, 2255);
     EXPECT_EQ(Section(), Stage4BossFightController);
