@@ -17,12 +17,15 @@ protected:
     }
     static bool Cleared() { return Stage().stagePhase == PHASE_STAGE_CLEAR; }
 
-    // The test-only hands: the bodies lose life steadily while they can be
-    // hit, and the ship flies to a pickup once one is out.
+    // The test-only hands: the bodies and the larger enemies (the
+    // formation holds the stage until its ships fall) lose life steadily
+    // while they can be hit, and the ship flies to a pickup once one is out.
     static void Helping() {
         Invincible();
         for (CMover* body : {MidBoss(), Boss()})
             if (body && body->hitMode == HIT_NORMAL && body->life > 0) body->Damage(1500, 0, 0);
+        for (CEnemy& e : gameWorld.largeEnemies)
+            if (e.IsActive() && e.hitMode == HIT_NORMAL && e.life > 0) e.Damage(1500, 0, 0);
         for (const CMover& s : gameWorld.stars)
             if (s.IsActive() && s.update == RewardItemFloat) {
                 gameWorld.playerShip.x = s.x;
