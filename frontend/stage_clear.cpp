@@ -12,7 +12,7 @@
 #include "enemies/spawning.h"
 #include "frontend/continue_screen.h"
 #include "frontend/menu_widgets.h"
-#include "frontend/stand_ins.h"
+#include "frontend/endings.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "presentation/captions.h"

@@ -9,7 +9,6 @@
 #include "frontend/pause_menu.h"
 #include "frontend/shop_table.h"
 #include "frontend/stage_clear.h"
-#include "frontend/stand_ins.h"
 #include "frontend/takeoff_skip.h"
 #include "frontend/title_menu.h"
 #include "player/rewards.h"
@@ -19,9 +18,9 @@
 #include "presentation/loading_screens.h"
 #include "presentation/particles.h"
 #include "presentation/score_display.h"
+#include "stages/final_boss.h"
 #include "stages/stage5_objects.h"
 #include "stages/stage_sections.h"
-#include "stages/stand_ins.h"
 
 void InstallGameHooks() {
     GameHooks& h = gameHooks;

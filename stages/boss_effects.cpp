@@ -49,10 +49,14 @@ void DebrisAround(const CMover* o, ImageHandle* images, int32_t centreCount, dou
 
 void RingFlash(const CMover* o, int32_t layer, double ring1, double ring2,
                std::initializer_list<double> bursts, double dy) {
-    const double y = o->y + dy;
-    SpawnEffect(o->x, y, redRing, 5, layer, ring1, EffectGrowFade);
-    SpawnEffect(o->x, y, redRing, 5, layer, ring2, EffectGrowFade);
-    for (const double s : bursts) SpawnEffectBright(o->x, y, redRing, 4, layer, s, EffectBurst);
+    RingFlashAt(o->x, o->y + dy, layer, ring1, ring2, bursts);
+}
+
+void RingFlashAt(double x, double y, int32_t layer, double ring1, double ring2,
+                 std::initializer_list<double> bursts) {
+    SpawnEffect(x, y, redRing, 5, layer, ring1, EffectGrowFade);
+    SpawnEffect(x, y, redRing, 5, layer, ring2, EffectGrowFade);
+    for (const double s : bursts) SpawnEffectBright(x, y, redRing, 4, layer, s, EffectBurst);
 }
 
 void PlayBlastSounds(int32_t first, int32_t last) {

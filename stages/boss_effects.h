@@ -48,6 +48,8 @@ void DebrisAround(const CMover* o, ImageHandle* images, int32_t centreCount, dou
 // bright bursts (frame 4) at the scales given.
 void RingFlash(const CMover* o, int32_t layer, double ring1, double ring2,
                std::initializer_list<double> bursts, double dy = 0);
+void RingFlashAt(double x, double y, int32_t layer, double ring1, double ring2,
+                 std::initializer_list<double> bursts);
 // The enemy blast sounds first..last, in order.
 void PlayBlastSounds(int32_t first, int32_t last);
 // Explosions flung from the object: each draws its period, scale, vy, vx,

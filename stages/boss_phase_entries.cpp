@@ -5,7 +5,6 @@
 #include "stages/stage3_objects.h"
 #include "stages/stage4_objects.h"
 #include "stages/stage5_objects.h"
-#include "stages/stand_ins.h"
 
 namespace {
 

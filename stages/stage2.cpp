@@ -12,7 +12,6 @@
 #include "stages/stage2_objects.h"
 #include "stages/stage2_schedule.h"
 #include "stages/stage_sections.h"
-#include "stages/stand_ins.h"
 
 namespace {
 

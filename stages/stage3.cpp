@@ -21,7 +21,6 @@
 #include "stages/stage3_schedule.h"
 #include "stages/stage3_objects.h"
 #include "stages/stage_sections.h"
-#include "stages/stand_ins.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "presentation/stage_gates.h"
 #include "stages/hatch_cannon.h"
 #include "stages/stage2_objects.h"
+#include "stages/final_boss.h"
 #include "stages/stage5_objects.h"
 #include "stages/stage_sections.h"
-#include "stages/stand_ins.h"
 
 namespace {
 

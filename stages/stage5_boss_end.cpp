@@ -30,9 +30,9 @@
 #include "presentation/particles.h"
 #include "presentation/shadows_marks.h"
 #include "stages/boss_effects.h"
+#include "stages/final_boss.h"
 #include "stages/stage5_boss_parts.h"
 #include "stages/stage5_objects.h"
-#include "stages/stand_ins.h"
 
 namespace {
 

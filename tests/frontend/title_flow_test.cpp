@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/play_data.h"
-#include "frontend/stand_ins.h"
 #include "core/world_draw.h"
 #include "frontend/menu_widgets.h"
 #include "frontend/mode_select.h"

@@ -11,7 +11,6 @@
 #include "platform/input.h"
 #include "stage_run.h"
 #include "stages/stage5_objects.h"
-#include "stages/stand_ins.h"
 #include "frontend/stage_clear.h"
 
 namespace {
