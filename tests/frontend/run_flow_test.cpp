@@ -3,6 +3,8 @@
 // it writes, the stage-clear tally and the move to the next stage, and the
 // pause menu.
 #include <gtest/gtest.h>
+#include "core/stage_assets.h"
+#include "frontend/endings.h"
 
 #include <cmath>
 #include <cstring>
@@ -397,7 +399,9 @@ TEST_F(RunTest, LastStageClearFadesIntoTheEndingOfItsRoute) {
     ASSERT_TRUE(RunUntil([&] { return clear->update == StageClearFinish; }, 3000)); // counted, not skipped
     // Only ALL CLEAR REMAIN: 2 lives x 10 units (the low part may hold one unit).
     EXPECT_EQ(Total(clear->maxLife, clear->life), Total(20, 0));
-    ASSERT_TRUE(RunUntil([] { return Find(gameWorld.screenObjects, NameEntryFadeIn) != nullptr; }, 600));
+    ASSERT_TRUE(RunUntil([] { return gameWorld.overlayScreen[0].update == PartialEndingUpdate; }, 600));
+    EXPECT_EQ(gameWorld.overlayScreen[0].images, notAllScreen02);
+    ASSERT_TRUE(RunUntil([] { return Find(gameWorld.screenObjects, NameEntryFadeIn) != nullptr; }, 900));
     EXPECT_EQ(Total(runScore.high, runScore.low), Total(20, 0));
     EXPECT_EQ(Total(runStageScores.high[5], runStageScores.low[5]), Total(20, 0));
     EXPECT_EQ(newRankEntry.stage, 5);
