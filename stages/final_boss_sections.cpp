@@ -66,6 +66,7 @@ void DebrisWave(int32_t f, double y, int32_t vyDivisor, int32_t pairEvery, int32
 } // namespace
 
 void FinalBossEntryController(StageContext* stage) {
+    RetryDueBossSpawn(stage); // the stage-5 boss, when its spawn found no slot
     if (stage->stagePhase != PHASE_NORMAL) return;
     gameWorld.stageController = FinalBossFightController;
     gameWorld.PlayBgm(MUSIC_LAST_BOSS_A);
