@@ -9,6 +9,7 @@
 #include "enemies/tanks.h"
 #include "frontend/stage_clear.h"
 #include "stage_run.h"
+#include "stages/final_boss.h"
 #include "stages/stage5_objects.h"
 
 namespace {
@@ -213,9 +214,17 @@ TEST_F(Stage5Fight, PhasesPayAndTheDyingEndsTheStageOnEveryRoute) {
         EXPECT_NE(Stage().stagePhase, PHASE_STAGE_CLEAR);
         ASSERT_TRUE(Frames(1));
         EXPECT_FALSE(b->IsActive());
-        // Route 1 clears the phase and spawns the rolling form, which for now
-        // starts the clear itself.
-        EXPECT_EQ(Stage().stagePhase, PHASE_STAGE_CLEAR) << "route " << route;
+        // Route 0 clears the stage; route 1 clears the phase and hands over
+        // to the final boss's rolling form.
+        if (route == 0) {
+            EXPECT_EQ(Stage().stagePhase, PHASE_STAGE_CLEAR);
+        } else {
+            EXPECT_EQ(Stage().stagePhase, PHASE_NORMAL);
+            const CMover* rolling = FindFinalBoss();
+            ASSERT_NE(rolling, nullptr);
+            EXPECT_EQ(rolling->update, FinalBossRollingIntro);
+            EXPECT_EQ(currentStage, 6);
+        }
     }
 }
 
