@@ -47,7 +47,6 @@ constexpr int32_t BIG_TANK02_LAYER = 5;
 constexpr int32_t RANDOM_DIRECTION_PERIOD = 4;
 constexpr int32_t MAIN_CANNON_IMAGES = 8;
 constexpr int32_t WRECK_GLOW_END = 256;
-constexpr double CORNERS[4][2] = {{30, -30}, {-30, -30}, {30, 30}, {-30, 30}};
 
 const Hull HULL45{base45degree, bigTank01_shadow, 5, 5, 10, 7000, 14000,
                   {0, -45}, {8, 48}, {8, 56}, {75, -4}, {75, 4}, true, {8, 51}, {72, -1}};
@@ -148,8 +147,7 @@ void Shake(CMover* t) { WobbleY(t, std::min(2.0, 5 * t->speed)); }
 
 void HullDebris(const CMover* t) {
     ScatterParticlesXY(t->x, t->y, 8, 8, 1, 1, 1, hahen_silver, 1, 10);
-    for (const auto& c : CORNERS)
-        ScatterParticlesXY(t->x + c[0], t->y + c[1], 5, 5, 1, 1, 1, hahen_green, 1, 8);
+    ScatterCornerDebris(t->x, t->y, hahen_green);
 }
 
 struct MainShot {

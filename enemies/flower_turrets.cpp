@@ -1,8 +1,6 @@
 #include "enemies/flower_turrets.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <utility>
 #include "core/angles.h"
 #include "core/common_assets.h"
 #include "core/field.h"
@@ -14,6 +12,7 @@
 #include "core/world_draw.h"
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/scenery.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -35,8 +34,7 @@ constexpr double RING_STEP = 0.785398163; // 45 degrees: eight bullets make a ri
 constexpr double DEG3 = 0.052359878, DEG12 = 0.20943951, DEG23 = 0.401425728;
 
 // Blast sound numbers of enemyBlastSounds.
-constexpr int32_t BOM19_A = 5, BOM17_A = 6, DON03 = 11, BOM20_C = 12, BYORO01_C = 24, HIT35 = 25,
-                  HIT80 = 26;
+constexpr int32_t BYORO01_C = 24, HIT35 = 25, HIT80 = 26;
 SoundHandle& Swing01() { return enemySounds[11]; }
 SoundHandle& Eat02() { return enemySounds[7]; }
 SoundHandle& Noise21() { return enemySounds[8]; }     // blasts
@@ -142,15 +140,6 @@ void LargeRings(CMover* t, double d) {
 
 void ShockWaves(const CMover* t, double scale, int32_t n, int32_t layer = 17) {
     for (int32_t i = 0; i < n; i++) SpawnEffectBright(t->x, t->y, redRing, 4, layer, scale, EffectBurst);
-}
-
-void CornerDebris(double x, double y, ImageHandle* images) {
-    for (auto [dx, dy] : {std::pair{30, -30}, {-30, -30}, {30, 30}, {-30, 30}})
-        ScatterParticlesXY(x + dx, y + dy, 5, 5, 1, 1, 1.0, images, 1, 8);
-}
-
-void PlayBlasts(std::initializer_list<int32_t> sounds) {
-    for (int32_t s : sounds) PlaySe(blastSounds[s]);
 }
 
 } // namespace
@@ -261,7 +250,7 @@ void FlowerTurretLDying(CMover* t) {
         return;
     }
     if (t->age != LARGE_FINAL_BLAST_AGE) return;
-    PlayBlasts({BOM19_A, BOM17_A, DON03, BOM20_C});
+    PlayLargeBlastChord();
     SpawnExplosionBurst(x, y, t->vx, t->vy, 18);
     SpawnEffect(x, y, redRing, 5, 18, 1.0, EffectGrowFade);
     for (double scale : {0.5, 0.3, 0.5, 0.3}) SpawnEffectBright(x, y, redRing, 4, 18, scale, EffectBurst);
@@ -275,7 +264,7 @@ void FlowerTurretLDying(CMover* t) {
         SpawnExplosion(x + dx, y + dy, vx, vy, c / 10.0, period, 17, blast01);
     }
     ScatterParticlesXY(x, y, 8, 8, 1, 1, 1.5, hahen_parts01, 1, 10);
-    CornerDebris(x, y, hahen_red);
+    ScatterCornerDebris(x, y, hahen_red);
     StartScreenShake(15, 3);
     PlaySe(Unari00());
     t->Vanish();
@@ -318,14 +307,14 @@ void FlowerTurretMDestroyed(CMover* t) {
 }
 
 void FlowerTurretLDestroyed(CMover* t) {
-    PlayBlasts({BOM19_A, BOM17_A, DON03, BOM20_C});
+    PlayLargeBlastChord();
     PlaySe(Noise21());
     const double x = t->x, y = t->y;
     SpawnExplosionBurst(x, y, t->vx, t->vy, 18);
     SpawnEffect(x, y, redRing, 5, 17, 1.0, EffectGrowFade);
     ShockWaves(t, 0.3, 2);
     ScatterParticlesXY(x, y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
-    CornerDebris(x, y, hahen_silver);
+    ScatterCornerDebris(x, y, hahen_silver);
     CancelBullets(t, 1, 1, 2);
     StartScreenShake(10, 1);
     t->KillRewarded(false);

@@ -15,6 +15,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -34,7 +35,6 @@ constexpr int32_t CHARGE_FROM = 101, CHARGE_TO = 209, LASER_AGE = 230;
 constexpr int32_t RECHARGE_AGE = 140; // a loss sets the survivors' age back to this
 constexpr int32_t WRECK_BLASTS_UNTIL = 80, WRECK_END = 111;
 // Sounds.
-constexpr int32_t BOM19_A = 5, BOM17_A = 6, DON03 = 11, BOM20_C = 12; // blastSounds
 constexpr int32_t MECHA01 = 4;  // enemySounds
 constexpr int32_t BOSU26_A = 3; // enemyFireSounds
 constexpr int32_t POWER11 = 2;  // extraSounds
@@ -121,17 +121,6 @@ void ScatterBlasts(const CMover* s) {
         const int32_t dx = RandomRange(20, -20);
         SpawnExplosion(s->x + dx, s->y + dy, vx, vy, scale / 10.0, period, 17, blast01);
     }
-}
-
-void CornerScatter(const CMover* s, ImageHandle* upper, ImageHandle* lower) {
-    ScatterParticlesXY(s->x + 30, s->y - 30, 5, 5, 1, 1, 1, upper, 1, 8);
-    ScatterParticlesXY(s->x - 30, s->y - 30, 5, 5, 1, 1, 1, upper, 1, 8);
-    ScatterParticlesXY(s->x + 30, s->y + 30, 5, 5, 1, 1, 1, lower, 1, 8);
-    ScatterParticlesXY(s->x - 30, s->y + 30, 5, 5, 1, 1, 1, lower, 1, 8);
-}
-
-void PlayDeathChord() {
-    for (int32_t n : {BOM19_A, BOM17_A, DON03, BOM20_C}) PlaySe(blastSounds[n]);
 }
 
 // Each survivor, counted from the slot below the lost one downward, charges
@@ -265,7 +254,7 @@ void DrawMiddleEnemy11(CMover* s) {
 }
 
 void MiddleEnemy11Destroyed(CMover* s) {
-    PlayDeathChord();
+    PlayLargeBlastChord();
     SpawnExplosionBurst(s->x, s->y, s->vx, s->vy, 17);
     SpawnExplosion(s->x, s->y - 40, s->vx, s->vy, 1, 2, 17, blast01);
     SpawnExplosion(s->x, s->y + 40, s->vx, s->vy, 1, 2, 17, blast01);
@@ -273,7 +262,7 @@ void MiddleEnemy11Destroyed(CMover* s) {
     SpawnEffectBright(s->x, s->y, redRing, 4, 17, 0.15, EffectBurst);
     SpawnEffectBright(s->x, s->y, redRing, 4, 17, 0.2, EffectBurst);
     ScatterParticlesXY(s->x, s->y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
-    CornerScatter(s, hahen_blue, hahen_silver);
+    ScatterCornerDebris(s->x, s->y, hahen_blue, hahen_silver);
     CancelBullets(s, 40, 1, 2);
     StartScreenShake(10, 1);
     s->KillRewarded(false);
@@ -299,7 +288,7 @@ void MiddleEnemy11Dying(CMover* s) {
     s->vy += 0.04;
     if (s->age < WRECK_BLASTS_UNTIL && s->age % 6 == 0) WreckBlasts(s);
     if (s->age < WRECK_END) return;
-    PlayDeathChord();
+    PlayLargeBlastChord();
     SpawnExplosionBurst(s->x, s->y, s->vx, s->vy, 19);
     SpawnEffect(s->x, s->y, redRing, 5, 19, 1, EffectGrowFade);
     for (double scale : {0.5, 0.3, 0.5, 0.3}) SpawnEffectBright(s->x, s->y, redRing, 4, 19, scale, EffectBurst);
@@ -307,7 +296,7 @@ void MiddleEnemy11Dying(CMover* s) {
     ScatterParticlesXY(s->x, s->y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
     ScatterParticlesXY(s->x, s->y, 8, 8, 1, 1, 0.8, legRoot, 1, 10);
     ScatterParticlesXY(s->x, s->y, 8, 8, 1, 1, 1.5, hahen_parts01, 1, 10);
-    CornerScatter(s, hahen_silver, hahen_silver);
+    ScatterCornerDebris(s->x, s->y, hahen_silver);
     StartScreenShake(15, 3);
     s->Vanish();
 }

@@ -35,17 +35,20 @@ CMover* LivePart(const CMover* owner, int32_t slot) {
     return part && part->IsActive() && part->parent == owner ? part : nullptr;
 }
 
-void PlayLargeBlastChord() {
-    PlaySe(blastSounds[5]);  // zakoTank02/bom19_a
-    PlaySe(blastSounds[6]);  // zakoTank01/bom17_a
-    PlaySe(blastSounds[11]); // middleEnemy02/don03
-    PlaySe(blastSounds[12]); // middleEnemy02/bom20_c
+void PlayBlasts(std::initializer_list<int32_t> sounds) {
+    for (const int32_t s : sounds) PlaySe(blastSounds[s]);
+}
+
+void PlayLargeBlastChord() { PlayBlasts({5, 6, 11, 12}); }
+
+void ScatterCornerDebris(double x, double y, ImageHandle* upper, ImageHandle* lower) {
+    for (const auto& c : CORNERS)
+        ScatterParticlesXY(x + c[0], y + c[1], 5, 5, 1, 1, 1.0, c[1] < 0 ? upper : lower, 1, 8);
 }
 
 void ScatterLargeDebris(double x, double y, ImageHandle* centre) {
     ScatterParticlesXY(x, y, 8, 8, 1, 1, 1.5, centre, 1, 10);
-    for (const auto& c : CORNERS)
-        ScatterParticlesXY(x + c[0], y + c[1], 5, 5, 1, 1, 1.0, hahen_silver, 1, 8);
+    ScatterCornerDebris(x, y, hahen_silver);
 }
 
 Point SpawnWreckBlast(const CMover* w, int32_t layer) {
@@ -94,8 +97,7 @@ void SinkLargeShip(CMover* w, const SinkingStyle& style) {
     ScatterParticlesXY(w->x, w->y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
     ScatterParticlesXY(w->x, w->y, 8, 8, 1, 1, 0.8, legRoot, 1, 10);
     ScatterParticlesXY(w->x, w->y, 8, 8, 1, 1, 1.5, hahen_parts01, 1, 10);
-    for (const auto& c : CORNERS)
-        ScatterParticlesXY(w->x + c[0], w->y + c[1], 5, 5, 1, 1, 1.0, hahen_silver, 1, 8);
+    ScatterCornerDebris(w->x, w->y, hahen_silver);
     StartScreenShake(15, 3);
     w->Vanish();
 }

@@ -5,6 +5,7 @@
 // is one of the game's generator, made in the order given here.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include "core/angles.h"
 #include "core/mover.h"
@@ -31,8 +32,16 @@ void DrawThrusterFlames(const CMover* owner, int32_t colour, double scale, doubl
 // pool was full) or keep a part whose pool slot now holds another object.
 CMover* LivePart(const CMover* owner, int32_t slot);
 
+// The enemy blast sounds of these numbers, in order.
+void PlayBlasts(std::initializer_list<int32_t> sounds);
 // bom19_a, bom17_a, don03, bom20_c.
 void PlayLargeBlastChord();
+// Eight pieces (speed 5, scale 1) at each corner 30 pixels out: upper at the
+// two upper corners first, then lower at the two lower ones.
+void ScatterCornerDebris(double x, double y, ImageHandle* upper, ImageHandle* lower);
+inline void ScatterCornerDebris(double x, double y, ImageHandle* images) {
+    ScatterCornerDebris(x, y, images, images);
+}
 // Ten pieces of the centre images (speed 8, scale 1.5) and eight hahen_silver
 // (speed 5, scale 1) at each corner 30 pixels out.
 void ScatterLargeDebris(double x, double y, ImageHandle* centre);

@@ -12,6 +12,7 @@
 #include "core/world_draw.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/scenery.h"
 #include "platform/random.h"
 #include "presentation/effect_sprites.h"
@@ -26,7 +27,7 @@ constexpr int32_t CANNON_LAYER = 5;
 constexpr int32_t BIG_START_AGE = 100, BIG_ARMED = 180;
 
 // Blast sound numbers of enemyBlastSounds.
-constexpr int32_t BOM19_A = 5, BOM17_A = 6, DON03 = 11, BOM20_C = 12;
+constexpr int32_t BOM19_A = 5, BOM17_A = 6;
 SoundHandle& Bosu26a() { return enemyFireSounds[3]; }
 SoundHandle& Bosu27() { return enemyFireSounds[4]; }
 
@@ -226,7 +227,7 @@ void MiniMapCannonDeath(CMover* c) { SmallCannonDeath(c); }
 
 void BigMapCannonDeath(CMover* c) {
     c->Kill();
-    for (int32_t s : {BOM19_A, BOM17_A, DON03, BOM20_C}) PlaySe(blastSounds[s]);
+    PlayLargeBlastChord();
     StartScreenShake(20, 2);
     const double x = c->x, y = c->y;
     SpawnExplosionBurst(x, y, c->vx, c->vy, 17);

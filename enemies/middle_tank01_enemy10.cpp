@@ -12,6 +12,7 @@
 #include "core/world_draw.h"
 #include "enemies/boss_parts.h"
 #include "enemies/enemy_bullets.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/scenery.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
@@ -227,7 +228,7 @@ void MiddleEnemy10Fire(CMover* e) {
 
 void MiddleEnemy10Death(CMover* e) {
     e->Kill();
-    for (int32_t s : {BOM19_A, BOM17_A, DON03, BOM20_C, DON10_B, BOM33}) PlaySe(blastSounds[s]);
+    PlayBlasts({BOM19_A, BOM17_A, DON03, BOM20_C, DON10_B, BOM33});
     SpawnEffectBright(e->x, e->y, redRing, 4, 19, 0.3, EffectBurst);
     SpawnEffectBright(e->x, e->y, redRing, 4, 19, 0.3, EffectBurst);
     SpawnExplosion(e->x + 80, e->y, e->vx, e->vy, 1, 2, 19, blast01);
@@ -237,7 +238,5 @@ void MiddleEnemy10Death(CMover* e) {
     SpawnExplosionBurst(e->x, e->y, e->vx, e->vy, 19);
     SpawnEffect(e->x, e->y, redRing, 3, 19, 0.6, EffectGrowFade);
     ScatterParticlesXY(e->x, e->y, 8, 8, 1, 1, 1.5, hahen_silver, 0, 10);
-    const double corners[4][2] = {{30, -30}, {-30, -30}, {30, 30}, {-30, 30}};
-    for (const auto& c : corners)
-        ScatterParticlesXY(e->x + c[0], e->y + c[1], 5, 5, 1, 1, 1, hahen_silver, 0, 8);
+    ScatterCornerDebris(e->x, e->y, hahen_silver);
 }

@@ -1,8 +1,6 @@
 #include "enemies/mine_chain.h"
 
 #include <cmath>
-#include <initializer_list>
-#include <utility>
 #include "core/angles.h"
 #include "core/common_assets.h"
 #include "core/field.h"
@@ -14,6 +12,7 @@
 #include "core/world_draw.h"
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
+#include "enemies/large_enemy_effects.h"
 #include "platform/graphics.h"
 #include "player/rewards.h"
 #include "presentation/effect_sprites.h"
@@ -32,13 +31,8 @@ constexpr double CLOSE_SQUARED = 625;
 constexpr int32_t COUNTDOWN = 100, PASS_ON = 105, BLAST = 110;
 
 // Blast sound numbers of enemyBlastSounds.
-constexpr int32_t BOM23 = 3, BOM19_A = 5, BOM17_A = 6, DON10_B = 7, BOM33 = 8, DON03 = 11,
-                  BOM20_C = 12, MINE_BOM06 = 19;
+constexpr int32_t BOM23 = 3, BOM19_A = 5, BOM17_A = 6, DON10_B = 7, BOM33 = 8, MINE_BOM06 = 19;
 SoundHandle& Bosu27() { return enemyFireSounds[4]; }
-
-void PlayBlasts(std::initializer_list<int32_t> sounds) {
-    for (int32_t s : sounds) PlaySe(blastSounds[s]);
-}
 
 // Ten muzzles along the front rim of the head, by direction image; rows 17
 // to 31 mirror rows 32 - d.
@@ -323,15 +317,14 @@ void DrawWarm01Head(CMover* h) {
 }
 
 void Warm01HeadDeath(CMover* h) {
-    PlayBlasts({BOM19_A, BOM17_A, DON03, BOM20_C});
+    PlayLargeBlastChord();
     const double x = h->x, y = h->y;
     SpawnExplosionBurst(x, y, h->vx, h->vy, 18);
     SpawnEffect(x, y, redRing, 5, 17, 0.8, EffectGrowFade);
     SpawnEffectBright(x, y, redRing, 4, 17, 0.3, EffectBurst);
     SpawnEffectBright(x, y, redRing, 4, 17, 0.3, EffectBurst);
     ScatterParticlesXY(x, y, 8, 8, 1, 1, 1.5, hahen_blue, 0, 10);
-    for (auto [dx, dy] : {std::pair{30, -30}, {-30, -30}, {30, 30}, {-30, 30}})
-        ScatterParticlesXY(x + dx, y + dy, 5, 5, 1, 1, 1, hahen_silver, 0, 8);
+    ScatterCornerDebris(x, y, hahen_silver);
     CancelBullets(h, 1, 1, 2);
     StartScreenShake(10, 1);
     StartCountdown(h);

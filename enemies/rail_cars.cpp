@@ -11,6 +11,7 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "enemies/bullet_cancel.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/mine_chain.h"
 #include "enemies/muzzle_flashes.h"
 #include "enemies/ships_map_cannons.h"
@@ -33,7 +34,7 @@ constexpr double FIRE_LEFT = 4.36332313;   // 250 degrees
 constexpr double FIRE_RIGHT = 5.061454831; // 290 degrees
 
 // Blast sound numbers of enemyBlastSounds.
-constexpr int32_t BOM19_A = 5, BOM17_A = 6, DON03 = 11, BOM20_C = 12;
+constexpr int32_t BOM20_C = 12;
 SoundHandle& Mecha33() { return enemySounds[1]; }
 SoundHandle& Don02() { return enemyFireSounds[1]; }
 
@@ -334,7 +335,7 @@ void HeavyCarDeath(CMover* car) {
     SpawnEffect(x, y, redRing, 5, 17, 1, EffectGrowFade);
     for (double scale : {0.6, 0.5, 0.3, 0.3})
         SpawnEffectBright(x, y, redRing, 4, 17, scale, EffectBurst);
-    for (int32_t s : {BOM19_A, BOM17_A, DON03, BOM20_C}) PlaySe(blastSounds[s]);
+    PlayLargeBlastChord();
     SilverDebris(car);
     CancelBullets(car, 1, 1, 2);
     StartScreenShake(15, 3);

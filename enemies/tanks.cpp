@@ -10,6 +10,7 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "enemies/attached_parts.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/scenery.h"
 #include "enemies/turret_steps.h"
 #include "enemies/turrets.h"
@@ -129,7 +130,7 @@ void Wreck(CMover* b, bool bigBlast, double ringScale, std::initializer_list<int
     if (bigBlast) SpawnExplosionBurst(b->x, b->y, b->vx, b->vy, 17);
     else SpawnExplosion(b->x, b->y, b->vx, b->vy, 1, 2, 17, blast01);
     SpawnEffect(b->x, b->y, redRing, 3, 17, ringScale, EffectGrowFade);
-    for (int32_t s : sounds) PlaySe(blastSounds[s]);
+    PlayBlasts(sounds);
     SpawnBreakMark(b->x, b->y + 5, mark, RandomUpTo(3), 1, 1, b->layer);
     for (const Burst& d : bursts)
         ScatterParticles(b->x, b->y, d.speed, 1, 1, d.scale, d.images, 0, d.count);
