@@ -238,13 +238,7 @@ void FlowerTurretLDying(CMover* t) {
     const double x = t->x, y = t->y;
     if (t->age < 60) {
         if (t->age % 6 != 0) return;
-        for (int32_t i = 0; i < 2; i++) {
-            const int32_t dx = RandomRange(t->boxLeft + 10, -t->boxRight - 10);
-            const int32_t dy = RandomRange(t->boxTop + 10, -t->boxBottom - 10);
-            const int32_t s = RandomRange(5, 15);
-            const int32_t period = RandomRange(1, 3);
-            SpawnExplosion(x + dx, y + dy, 0, -3, s / 10.0, period, 18, blast01);
-        }
+        for (int32_t i = 0; i < 2; i++) SpawnWreckBlast(t, 18);
         PlaySe(enemyBlastSounds[RandomRange(1, 3)]);
         PlaySe(enemyBlastSounds[RandomUpTo(10)]);
         return;
@@ -254,15 +248,7 @@ void FlowerTurretLDying(CMover* t) {
     SpawnExplosionBurst(x, y, t->vx, t->vy, 18);
     SpawnEffect(x, y, redRing, 5, 18, 1.0, EffectGrowFade);
     for (double scale : {0.5, 0.3, 0.5, 0.3}) SpawnEffectBright(x, y, redRing, 4, 18, scale, EffectBurst);
-    for (int32_t i = 0; i < 20; i++) {
-        const int32_t period = RandomRange(1, 4);
-        const int32_t c = RandomRange(10, 1);
-        const int32_t vy = RandomRange(15, -15);
-        const int32_t vx = RandomRange(15, -15);
-        const int32_t dy = RandomRange(20, -20);
-        const int32_t dx = RandomRange(20, -20);
-        SpawnExplosion(x + dx, y + dy, vx, vy, c / 10.0, period, 17, blast01);
-    }
+    ScatterWreckBlasts(x, y, 20, 15, 17);
     ScatterParticlesXY(x, y, 8, 8, 1, 1, 1.5, hahen_parts01, 1, 10);
     ScatterCornerDebris(x, y, hahen_red);
     StartScreenShake(15, 3);
@@ -317,13 +303,8 @@ void FlowerTurretLDestroyed(CMover* t) {
     ScatterCornerDebris(x, y, hahen_silver);
     CancelBullets(t, 1, 1, 2);
     StartScreenShake(10, 1);
-    t->KillRewarded(false);
-    t->update = FlowerTurretLDying;
-    t->draw = DrawObjectHeated;
-    t->hitMode = HIT_NONE;
+    TurnIntoWreck(t, FlowerTurretLDying);
     t->vx *= 0.2;
     t->vy = 0.5;
-    t->age = 0;
-    t->brightness = 0;
     t->animFrames = 1;
 }

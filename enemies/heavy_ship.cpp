@@ -14,6 +14,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/turret_tables.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -188,14 +189,9 @@ void MiddleEnemy13Death(CMover* s) {
     RedDebrisAround(s);
     CancelBullets(&gameWorld.playerShip, 1, 1, 2);
     StartScreenShake(10, 1);
-    s->KillRewarded(false);
-    s->update = MiddleEnemy13Wreck;
-    s->draw = DrawObjectHeated;
-    s->hitMode = HIT_NONE;
+    TurnIntoWreck(s, MiddleEnemy13Wreck);
     s->vx *= 0.2;
     s->vy = 0.5;
-    s->age = 0;
-    s->brightness = 0;
     s->layer = WRECK_LAYER;
 }
 

@@ -93,36 +93,6 @@ void Attack(CMover* s, const CMover* centre) {
     }
 }
 
-// Two blasts inside the box grown by 10, then a ring at the second.
-void WreckBlasts(const CMover* s) {
-    double px = s->x, py = s->y;
-    for (int32_t i = 0; i < 2; i++) {
-        const int32_t dx = RandomRange(s->boxLeft + 10, -(s->boxRight + 10));
-        const int32_t dy = RandomRange(s->boxTop + 10, -(s->boxBottom + 10));
-        const int32_t scale = RandomRange(5, 15);
-        const int32_t period = RandomRange(1, 3);
-        px = s->x + dx;
-        py = s->y + dy;
-        SpawnExplosion(px, py, 0, -3, scale / 10.0, period, 19, blast01);
-    }
-    SpawnEffect(px, py, redRing, 3, 19, 1, EffectGrowFade);
-    PlaySe(blastSounds[RandomRange(1, 3)]);
-    PlaySe(blastSounds[RandomUpTo(10)]);
-}
-
-// Twenty blasts thrown from the wreck.
-void ScatterBlasts(const CMover* s) {
-    for (int32_t i = 0; i < 20; i++) {
-        const int32_t period = RandomRange(1, 4);
-        const int32_t scale = RandomRange(10, 1);
-        const int32_t vy = RandomRange(15, -15);
-        const int32_t vx = RandomRange(15, -15);
-        const int32_t dy = RandomRange(20, -20);
-        const int32_t dx = RandomRange(20, -20);
-        SpawnExplosion(s->x + dx, s->y + dy, vx, vy, scale / 10.0, period, 17, blast01);
-    }
-}
-
 // Each survivor, counted from the slot below the lost one downward, charges
 // again, heals, speeds up and slides back so that the ring is even.
 void Respace(CMover* centre, int32_t lostSlot) {
@@ -265,14 +235,9 @@ void MiddleEnemy11Destroyed(CMover* s) {
     ScatterCornerDebris(s->x, s->y, hahen_blue, hahen_silver);
     CancelBullets(s, 40, 1, 2);
     StartScreenShake(10, 1);
-    s->KillRewarded(false);
-    s->update = MiddleEnemy11Dying;
-    s->draw = DrawObjectHeated;
-    s->hitMode = HIT_NONE;
+    TurnIntoWreck(s, MiddleEnemy11Dying);
     s->vx *= 0.2;
     s->vy = 0.5;
-    s->age = 0;
-    s->brightness = 0;
     s->layer = 17;
     CMover* c = s->parent;
     c->timer += 1;
@@ -286,17 +251,8 @@ void MiddleEnemy11Dying(CMover* s) {
     s->brightness += 3;
     s->altitude -= 0.5;
     s->vy += 0.04;
-    if (s->age < WRECK_BLASTS_UNTIL && s->age % 6 == 0) WreckBlasts(s);
+    if (s->age < WRECK_BLASTS_UNTIL && s->age % 6 == 0) BurningWreckBlasts(s, 19);
     if (s->age < WRECK_END) return;
-    PlayLargeBlastChord();
-    SpawnExplosionBurst(s->x, s->y, s->vx, s->vy, 19);
-    SpawnEffect(s->x, s->y, redRing, 5, 19, 1, EffectGrowFade);
-    for (double scale : {0.5, 0.3, 0.5, 0.3}) SpawnEffectBright(s->x, s->y, redRing, 4, 19, scale, EffectBurst);
-    ScatterBlasts(s);
-    ScatterParticlesXY(s->x, s->y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
-    ScatterParticlesXY(s->x, s->y, 8, 8, 1, 1, 0.8, legRoot, 1, 10);
-    ScatterParticlesXY(s->x, s->y, 8, 8, 1, 1, 1.5, hahen_parts01, 1, 10);
-    ScatterCornerDebris(s->x, s->y, hahen_silver);
-    StartScreenShake(15, 3);
+    LargeWreckFinalBlast(s, 19, 19, 17);
     s->Vanish();
 }

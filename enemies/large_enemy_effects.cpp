@@ -61,6 +61,14 @@ Point SpawnWreckBlast(const CMover* w, int32_t layer) {
     return p;
 }
 
+void BurningWreckBlasts(const CMover* w, int32_t layer) {
+    SpawnWreckBlast(w, layer);
+    const Point p = SpawnWreckBlast(w, layer);
+    SpawnEffect(p.x, p.y, redRing, 3, layer, 1.0, EffectGrowFade); // blastLight128
+    PlaySe(blastSounds[RandomRange(1, 3)]);
+    PlaySe(blastSounds[RandomUpTo(10)]);
+}
+
 void ScatterWreckBlasts(double x, double y, int32_t count, int32_t speed, int32_t layer) {
     for (int32_t i = 0; i < count; i++) {
         const int32_t period = RandomRange(1, 4);
@@ -80,26 +88,25 @@ void SinkLargeShip(CMover* w, const SinkingStyle& style) {
     w->altitude += style.altitudeStep;
     w->vy += style.vyStep;
     w->vx += style.vxStep;
-    if (w->age < SINKING_BLAST_END && w->age % 6 == 0) {
-        SpawnWreckBlast(w, style.blastLayer);
-        const Point p = SpawnWreckBlast(w, style.blastLayer);
-        SpawnEffect(p.x, p.y, redRing, 3, style.blastLayer, 1.0, EffectGrowFade); // blastLight128
-        PlaySe(blastSounds[RandomRange(1, 3)]);
-        PlaySe(blastSounds[RandomUpTo(10)]);
-    }
+    if (w->age < SINKING_BLAST_END && w->age % 6 == 0) BurningWreckBlasts(w, style.blastLayer);
     if (w->age != SINKING_STEPS) return;
+    LargeWreckFinalBlast(w, style.finalLayer, style.finalLayer, 17);
+    w->Vanish();
+}
+
+void LargeWreckFinalBlast(const CMover* w, int32_t burstLayer, int32_t flashLayer,
+                          int32_t flingLayer) {
     PlayLargeBlastChord();
-    SpawnExplosionBurst(w->x, w->y, w->vx, w->vy, style.finalLayer);
-    SpawnEffect(w->x, w->y, redRing, 5, style.finalLayer, 1.0, EffectGrowFade); // blastLight380
+    SpawnExplosionBurst(w->x, w->y, w->vx, w->vy, burstLayer);
+    SpawnEffect(w->x, w->y, redRing, 5, flashLayer, 1.0, EffectGrowFade); // blastLight380
     for (const double s : {0.5, 0.3, 0.5, 0.3})
-        SpawnEffectBright(w->x, w->y, redRing, 4, style.finalLayer, s, EffectBurst);
-    ScatterWreckBlasts(w->x, w->y, 20, 15, 17);
+        SpawnEffectBright(w->x, w->y, redRing, 4, flashLayer, s, EffectBurst);
+    ScatterWreckBlasts(w->x, w->y, 20, 15, flingLayer);
     ScatterParticlesXY(w->x, w->y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
     ScatterParticlesXY(w->x, w->y, 8, 8, 1, 1, 0.8, legRoot, 1, 10);
     ScatterParticlesXY(w->x, w->y, 8, 8, 1, 1, 1.5, hahen_parts01, 1, 10);
     ScatterCornerDebris(w->x, w->y, hahen_silver);
     StartScreenShake(15, 3);
-    w->Vanish();
 }
 
 void TurnIntoWreck(CMover* e, MoverRoutine wreckUpdate) {

@@ -48,9 +48,17 @@ void ScatterLargeDebris(double x, double y, ImageHandle* centre);
 // A blast drifting up at a random point of the wreck's box widened by 10
 // pixels: draws dx, dy, the scale (0.6..1.4) and the period (2). Returns the point.
 Point SpawnWreckBlast(const CMover* wreck, int32_t layer);
+// Two wreck blasts, a glow at the second point and two blast sounds drawn.
+void BurningWreckBlasts(const CMover* wreck, int32_t layer);
 // The final burst: count blasts flung from around (x, y); each draws its
 // period (2..3), scale (0.1..1), vy and vx (within speed), dy and dx (within 20).
 void ScatterWreckBlasts(double x, double y, int32_t count, int32_t speed, int32_t layer);
+
+// The last blast of a large wreck: the big-blast chord, a burst, the ring
+// flash, twenty blasts flung (speed 15), blue, leg and parts debris, silver
+// at the corners and a shake. The caller vanishes the wreck.
+void LargeWreckFinalBlast(const CMover* wreck, int32_t burstLayer, int32_t flashLayer,
+                          int32_t flingLayer);
 
 // What a large enemy's death leaves: its rewards paid once, a wreck that
 // takes no more hits, glows up from brightness 0 with its age restarted and

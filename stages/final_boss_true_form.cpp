@@ -19,6 +19,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -48,9 +49,6 @@ int32_t LifeByMode(const int32_t (&lives)[3]) {
     return lives[gameMode == MODE_SIMPLE ? 0 : gameMode == MODE_UNLIMITED ? 2 : 1];
 }
 
-struct Point {
-    double x, y;
-};
 void HoverBy(CMover* b, const Point (&points)[3], int32_t cycle, int32_t first, int32_t second,
              double top, double accel) {
     const int32_t a = b->age % cycle;
@@ -365,15 +363,11 @@ void FinalBossDeath(CMover* b) {
     RingFlashAt(b->x, b->y - 100, 18, 2.0, 1.5, {0.6, 0.5, 0.5, 0.4});
     StartScreenShake(30, 20);
     CancelBullets(b, 2, 1, 2);
-    b->KillRewarded(false);
-    b->update = FinalBossDying;
+    TurnIntoWreck(b, FinalBossDying);
     b->draw = DrawFinalBossVeil;
-    b->hitMode = HIT_NONE;
     b->vy = -0.5;
     StartScreenShake(400, 2);
     StopMusicTrack();
-    b->age = 0;
-    b->brightness = 0;
     b->boxLeft = 120;
     b->boxRight = 120;
     b->boxTop = 200;

@@ -16,6 +16,7 @@
 #include "core/world_draw.h"
 #include "enemies/boss_parts.h"
 #include "enemies/bullet_cancel.h"
+#include "enemies/large_enemy_effects.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -295,16 +296,11 @@ void Stage1BossDeath(CMover* b) {
     SilverDebris(b);
     StartScreenShake(10, 20);
     CancelBullets(b, 2, 1, 2);
-    b->KillRewarded(false);
-    b->update = Stage1BossDying;
-    b->draw = DrawObjectHeated;
-    b->hitMode = HIT_NONE;
+    TurnIntoWreck(b, Stage1BossDying);
     b->vx = 0;
     b->vy = 0.2;
     StartScreenShake(400, 2);
     StopMusicTrack();
-    b->age = 0;
-    b->brightness = 0;
 }
 
 void Stage1BossDying(CMover* b) {

@@ -276,12 +276,7 @@ void BecomeWreck(CMover* p) {
     p->boxRight *= 2;
     p->boxTop *= 2;
     p->boxBottom *= 2;
-    p->KillRewarded(false);
-    p->update = Stage1BossPartWreck;
-    p->draw = DrawObjectHeated;
-    p->hitMode = HIT_NONE;
-    p->age = 0;
-    p->brightness = 0;
+    TurnIntoWreck(p, Stage1BossPartWreck);
 }
 
 void PartRings(CMover* p, int32_t ringFrame) {

@@ -23,6 +23,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -494,20 +495,12 @@ void Stage2BossDeath(CMover* b) {
     DebrisAround(b, hahen_silver, 5, 1, 5);
     StartScreenShake(30, 20);
     CancelBullets(b, 20, 1, 2);
-    b->KillRewarded(false);
-    if (b->images == mapCannonEX_base) {
-        b->update = StageBossBlowUp;
-    } else {
-        b->update = Stage2BossWreck;
-        b->vy = -1;
-    }
-    b->draw = DrawObjectHeated;
-    b->hitMode = HIT_NONE;
+    const bool blowsUp = b->images == mapCannonEX_base;
+    TurnIntoWreck(b, blowsUp ? StageBossBlowUp : Stage2BossWreck);
+    if (!blowsUp) b->vy = -1;
     b->vx = 0;
     StartScreenShake(400, 2);
     if (!Revival()) StopMusicTrack();
-    b->age = 0;
-    b->brightness = 0;
 }
 
 void Stage2BossWreck(CMover* b) {

@@ -18,6 +18,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -228,15 +229,10 @@ void Stage2MidBossRingFireLate(CMover* b) {
 
 void Stage2MidBossDeath(CMover* b) {
     BigBlast(b, false, 10, 2);
-    b->KillRewarded(false);
-    b->update = Stage2MidBossDying;
-    b->draw = DrawObjectHeated;
-    b->hitMode = HIT_NONE;
+    TurnIntoWreck(b, Stage2MidBossDying);
     b->vx = 0;
     b->vy = 0.5;
     StartScreenShake(200, 1);
-    b->age = 0;
-    b->brightness = 0;
 }
 
 void Stage2MidBossDying(CMover* b) {

@@ -14,6 +14,7 @@
 #include "enemies/attached_parts.h"
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -332,12 +333,7 @@ void Stage2MidBossCoreDestroyed(CMover* c) {
     c->boxRight *= 2;
     c->boxTop *= 2;
     c->boxBottom *= 2;
-    c->KillRewarded(false);
-    c->update = Stage2MidBossCoreWreck;
-    c->draw = DrawObjectHeated;
-    c->hitMode = HIT_NONE;
-    c->age = 0;
-    c->brightness = 0;
+    TurnIntoWreck(c, Stage2MidBossCoreWreck);
 }
 
 void Stage2MidBossCoreWreck(CMover* c) {

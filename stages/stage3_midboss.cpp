@@ -12,6 +12,7 @@
 #include "core/world_draw.h"
 #include "enemies/boss_parts.h"
 #include "enemies/boss_phase_markers.h"
+#include "enemies/large_enemy_effects.h"
 #include "platform/random.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
@@ -209,14 +210,9 @@ void Stage3MidBossRecover(CMover* b) {
 
 void Stage3MidBossDeath(CMover* b) {
     BigBlast(b, false, 10, 2);
-    b->KillRewarded(false);
+    TurnIntoWreck(b, Stage3MidBossDying);
     Stand(b);
-    b->update = Stage3MidBossDying;
-    b->draw = DrawObjectHeated;
-    b->hitMode = HIT_NONE;
     StartScreenShake(200, 1);
-    b->age = 0;
-    b->brightness = 0;
 }
 
 void Stage3MidBossDying(CMover* b) {

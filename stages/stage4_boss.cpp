@@ -20,6 +20,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -55,10 +56,6 @@ void Waypoint(CMover* b, double px, double py, double maxSpeed, double accel, in
     AccelerateToward(b, px, py, maxSpeed, accel);
     b->Move(mx, mt, mb, false, true);
 }
-
-struct Point {
-    double x, y;
-};
 
 int32_t Tick(CMover* b) { return ++b->timer; }
 
@@ -439,15 +436,10 @@ void Stage4BossDeath(CMover* b) {
     for (const double s : {0.6, 0.5, 0.5, 0.4}) SpawnEffectBright(x, y, redRing, 4, 18, s, EffectBurst);
     StartScreenShake(30, 20);
     CancelBullets(b, 2, 1, 2);
-    b->KillRewarded(false);
-    b->update = Stage4BossDying;
-    b->draw = DrawObjectHeated;
-    b->hitMode = HIT_NONE;
+    TurnIntoWreck(b, Stage4BossDying);
     b->vy = -0.5;
     StartScreenShake(400, 2);
     StopMusicTrack();
-    b->age = 0;
-    b->brightness = 0;
 }
 
 void Stage4BossDying(CMover* b) {

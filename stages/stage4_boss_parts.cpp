@@ -18,6 +18,7 @@
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
 #include "enemies/carriers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/random.h"
 #include "presentation/effect_sprites.h"
@@ -284,12 +285,8 @@ void Stage4BossPartDestroyed(CMover* p) {
     Stage4PartBurst(p, 0.5, 0.3);
     CancelBullets(p, 10, 1, 1);
     StartScreenShake(10, 1);
-    p->KillRewarded(false); // the stars fall from the tripled box
-    p->update = Stage4BossPartWreck;
-    p->draw = IsPlate(p) ? DrawPlateWreck : DrawObjectHeated;
-    p->hitMode = HIT_NONE;
-    p->age = 0;
-    p->brightness = 0;
+    TurnIntoWreck(p, Stage4BossPartWreck); // the stars fall from the tripled box
+    if (IsPlate(p)) p->draw = DrawPlateWreck;
     p->animFrames = 1;
     ShrinkBox(p, 3);
 }

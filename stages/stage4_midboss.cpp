@@ -20,6 +20,7 @@
 #include "enemies/boss_phase_markers.h"
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/riding_tanks.h"
 #include "enemies/zako04.h"
 #include "enemies/small_enemies.h"
@@ -205,10 +206,6 @@ bool CoreAboard(const CMover* b) {
     return core && core->IsActive() && core->images == middleBoss_big && core->life > 0;
 }
 
-struct Flame {
-    double dx, dy;
-    int32_t degrees;
-};
 constexpr Flame kFlames[14] = {{55, -90, 45},  {-55, -90, 315}, {55, -160, 15}, {-55, -160, 345},
                                {50, -80, 135}, {-50, -80, 225}, {50, -20, 135}, {-50, -20, 225},
                                {50, 40, 135},  {-50, 40, 225},  {50, 140, 130}, {-50, 140, 230},
@@ -364,12 +361,7 @@ void Stage4MidBossDying(CMover* b) {
 }
 
 void DrawStage4MidBoss(CMover* b) {
-    SetBlendMode(BLEND_ADD_LIGHT, 200);
-    const double scale = (b->age % 3 + 4) / 2.0;
-    for (const Flame& f : kFlames)
-        DrawImageRotatedF(static_cast<float>(b->x + f.dx), static_cast<float>(b->y + f.dy), scale,
-                          DegToRad(f.degrees), flush_R[1], 1, 0); // flush_B
-    SetBlendMode(BLEND_OPAQUE, 0);
+    DrawThrusterFlames(b, 1, (b->age % 3 + 4) / 2.0, 0, kFlames); // flush_B
     const int32_t reloadFrame = b->age % 8;
     if (CoreAboard(b)) {
         SetDrawColorScale(164, 164, 164);
@@ -423,14 +415,9 @@ void Stage4MidBossCoreDestroyed(CMover* core) {
     SilverAround(core->x, core->y, 8);
     StartScreenShake(10, 1);
     LoseCore(b);
-    core->KillRewarded(false); // scores nothing
-    core->update = Stage4MidBossCoreDying;
-    core->draw = DrawObjectHeated;
-    core->hitMode = HIT_NONE;
+    TurnIntoWreck(core, Stage4MidBossCoreDying); // scores nothing
     core->vx = b->vx * 0.9;
     core->vy = b->vy * 0.9;
-    core->age = 0;
-    core->brightness = 0;
     core->animFrames = 1;
     core->layer = 17;
     b->hitMode = HIT_NONE; // until the core's last blast

@@ -19,6 +19,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/turret_tables.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -400,15 +401,10 @@ void Stage5BossDeath(CMover* b) {
         SpawnEffectBright(b->x, b->y - 100, redRing, 4, 18, s, EffectBurst);
     StartScreenShake(30, 20);
     CancelBullets(b, 2, 1, 2);
-    b->KillRewarded(false);
-    b->update = Stage5BossDying;
-    b->draw = DrawObjectHeated;
-    b->hitMode = HIT_NONE;
+    TurnIntoWreck(b, Stage5BossDying);
     b->vy = -0.5;
     StartScreenShake(400, 2);
     StopMusicTrack();
-    b->age = 0;
-    b->brightness = 0;
     // The roll heads for the end where the dying hull turns back to main03.
     if ((b->images == main04_01 && b->animPeriod < 0) || (b->images == main04_02 && b->animPeriod > 0))
         b->animPeriod = -b->animPeriod;

@@ -17,6 +17,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_lasers.h"
+#include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -342,14 +343,9 @@ void Stage5MidBossDeath(CMover* b) {
         ScatterParticlesXY(bx + dx, by + dy, 5, 5, 1, 1, 1, hahen_silver, 1, 8);
     CancelBullets(b, 60, 1, 2);
     StartScreenShake(30, 20);
-    b->KillRewarded(false);
-    b->update = Stage5MidBossDying;
-    b->draw = DrawObjectHeated;
-    b->hitMode = HIT_NONE;
+    TurnIntoWreck(b, Stage5MidBossDying);
     b->vx = 0;
     b->vy = 0.4;
-    b->age = 0;
-    b->brightness = 0;
     SetBox(b, 80, 80, 200, 200);
     world.stageContext.stagePhase = PHASE_NORMAL;
 }
@@ -522,7 +518,7 @@ void Spin(CMover* c) {
 // Firing direction: the mirrored angle turned back.
 double Heading(const CMover* c) { return DegToRad(180) - c->angle; }
 
-void Volley(CMover* c, int32_t count, int32_t spreadDegrees, double size, ImageHandle* images,
+void BarrelVolley(CMover* c, int32_t count, int32_t spreadDegrees, double size, ImageHandle* images,
             double angle) {
     const Barrels m = BarrelsOf(c);
     for (const auto& [dx, dy] : {std::pair{m.ax, m.ay}, {m.ax, m.ay + 18}, {m.bx, m.by}, {m.bx, m.by + 18}})
@@ -604,13 +600,13 @@ void Stage5SideCannonUpdate(CMover* c) {
             if (a % 100 <= 50) Turn(c);
             else if (a % 5 == 0) {
                 PlaySe(Bosu27());
-                Volley(c, 5, 30, 0.6, bullet44, Heading(c));
+                BarrelVolley(c, 5, 30, 0.6, bullet44, Heading(c));
             }
         } else if (t == 2) {
             Spin(c);
             if (a % 7 == 0) {
                 PlaySe(Bosu27());
-                Volley(c, 4, 90, 0.8, bullet44, Heading(c));
+                BarrelVolley(c, 4, 90, 0.8, bullet44, Heading(c));
             }
         } else {
             Turn(c);
@@ -623,8 +619,8 @@ void Stage5SideCannonUpdate(CMover* c) {
             Spin(c);
             if (a % 6 == 0) {
                 PlaySe(Bosu27());
-                Volley(c, 8, 90, 0.7, bullet44, Heading(c));
-                Volley(c, 8, 90, 0.7, bullet56, Heading(c) + DegToRad(45));
+                BarrelVolley(c, 8, 90, 0.7, bullet44, Heading(c));
+                BarrelVolley(c, 8, 90, 0.7, bullet56, Heading(c) + DegToRad(45));
             }
         } else {
             Turn(c);
@@ -636,7 +632,7 @@ void Stage5SideCannonUpdate(CMover* c) {
         else if (a % 4 == 0) {
             PlaySe(Bosu27());
             const int32_t q = ((a / 100) + (c->serial % 2)) % 2;
-            Volley(c, q + 1, 60, 1.2, q == 0 ? bullet09_R : bullet09_B, Heading(c));
+            BarrelVolley(c, q + 1, 60, 1.2, q == 0 ? bullet09_R : bullet09_B, Heading(c));
         }
         break;
     }
@@ -682,33 +678,11 @@ void Stage5SideCannonDying(CMover* c) {
     c->layer = b->layer;
     const int32_t a = c->age;
     if (a < 80) {
-        if (a % 5 != 0) return;
-        double px = c->x, py = c->y;
-        for (int32_t i = 0; i < 2; i++) {
-            const int32_t dx = RandomRange(c->boxLeft + 10, -(c->boxRight + 10));
-            const int32_t dy = RandomRange(c->boxTop + 10, -(c->boxBottom + 10));
-            const double s = RandomRange(5, 15) / 10.0;
-            const int32_t p = RandomRange(1, 3);
-            px = c->x + dx;
-            py = c->y + dy;
-            SpawnExplosion(px, py, 0, -3, s, p, 19, blast01);
-        }
-        SpawnEffect(px, py, redRing, 3, 19, 1.0, EffectGrowFade);
-        PlaySe(enemyBlastSounds[RandomRange(1, 3)]);
-        PlaySe(enemyBlastSounds[RandomUpTo(10)]);
+        if (a % 5 == 0) BurningWreckBlasts(c, 19);
         return;
     }
     if (a < 111) return;
-    for (const int32_t i : {5, 6, 11, 12}) PlaySe(enemyBlastSounds[i]); // bom19_a bom17_a don03 bom20_c
-    SpawnExplosionBurst(c->x, c->y, c->vx, c->vy, 18);
-    SpawnEffect(c->x, c->y, redRing, 5, 19, 1.0, EffectGrowFade);
-    for (const double s : {0.5, 0.3, 0.5, 0.3}) SpawnEffectBright(c->x, c->y, redRing, 4, 19, s, EffectBurst);
-    FlingExplosions(c, 20, 15, 19);
-    ScatterParticlesXY(c->x, c->y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
-    ScatterParticlesXY(c->x, c->y, 8, 8, 1, 1, 0.8, legRoot, 1, 10);
-    ScatterParticlesXY(c->x, c->y, 8, 8, 1, 1, 1.5, hahen_parts01, 1, 10);
-    Corners(c->x, c->y, hahen_silver, 8);
-    StartScreenShake(15, 3);
+    LargeWreckFinalBlast(c, 18, 19, 19);
     c->Vanish();
     const double g = AngleFromTo(c->x, c->y + 15, b->x, b->y);
     b->vx = std::clamp(b->vx + std::cos(g), -2.0, 2.0);
