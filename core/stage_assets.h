@@ -8,88 +8,129 @@
 #include "platform/types.h"
 #include "core/asset_loader.h"
 
+// Every table once, as X(name, handles), by set: declared at the end of
+// these lists, defined in stage_assets.cpp.
+
 // Set 1, enemies.
-extern ImageHandle mapCannon01_cannon[32], mapCannon01_appear[32], cover[9],
-    middleEnemy02_animation[32], middleEnemy02_roll[10], middleEnemy02_shadow[32],
-    middleEnemy02_rollShadow[10], middleEnemy02_cannon[32], stage01_middleBoss_base[1],
-    stage01_middleBoss_base_shadow[1], stage01_middleBoss_mainCannon[32], mainCannonShadow[32],
-    subCannon[32], middleBoss_parts01[1], parts01_shadow[1], parts02[1], parts02_shadow[1];
+#define STAGE1_ENEMY_TABLES(X) \
+    X(mapCannon01_cannon, 32) X(mapCannon01_appear, 32) X(cover, 9) \
+    X(middleEnemy02_animation, 32) X(middleEnemy02_roll, 10) X(middleEnemy02_shadow, 32) \
+    X(middleEnemy02_rollShadow, 10) X(middleEnemy02_cannon, 32) X(stage01_middleBoss_base, 1) \
+    X(stage01_middleBoss_base_shadow, 1) X(stage01_middleBoss_mainCannon, 32) \
+    X(mainCannonShadow, 32) X(subCannon, 32) X(middleBoss_parts01, 1) X(parts01_shadow, 1) \
+    X(parts02, 1) X(parts02_shadow, 1)
+
 // Set 1, backgrounds. cloud01 holds "cloud01" to "cloud04" (also sets 4 and 5).
-extern ImageHandle bg_building[64], bg_buildingShadow[64], bg_building2[32], bg_buildingShadow2[32],
-    bg_bossbgChip[1], bg_boss[100], pirror[4], submarine[2], submarine_3D[1], submarine_catapalt[1],
-    submarine_open[8], tireTrace[1], cloud01[4], bg_building2_bossHatchCover[6],
-    bg_building2_bossHatchShutter[2], bg_building2_bossCarrier[1], bg_seaChip03[128],
-    bg_seaChip01[128];
+#define STAGE1_BACKGROUND_TABLES(X) \
+    X(bg_building, 64) X(bg_buildingShadow, 64) X(bg_building2, 32) X(bg_buildingShadow2, 32) \
+    X(bg_bossbgChip, 1) X(bg_boss, 100) X(pirror, 4) X(submarine, 2) X(submarine_3D, 1) \
+    X(submarine_catapalt, 1) X(submarine_open, 8) X(tireTrace, 1) X(cloud01, 4) \
+    X(bg_building2_bossHatchCover, 6) X(bg_building2_bossHatchShutter, 2) \
+    X(bg_building2_bossCarrier, 1) X(bg_seaChip03, 128) X(bg_seaChip01, 128)
+
 // Set 2, enemies. middleEnemy03_cannon is the cannon table of the middle
 // enemies 03 and 04: sets 2 and 5 fill it from "middleEnemy03/cannon", set 3
 // from "middleEnemy04/cannon", so both enemies show the file of the set loaded.
-extern ImageHandle zakoShip01_base[32], zakoShip01_shadow[32], zakoShip01_cannon[32],
-    zakoShip02_base[32], zakoShip02_shadow[32], mapCannon02_base[9], mapCannon02_shadow[1],
-    mapCannon02_cannon[32], mapCannon03_base[9], mapCannon03_shadow[1], mapObject01_tank[1],
-    mapObject01_shadow[1], train01_toT[16], train01_toB[16], train01_toL[16], train01_toR[16],
-    toT_shadow[16], toB_shadow[16], toL_shadow[16], toR_shadow[16], train02_toT[4], train02_toB[4],
-    train02_toL[4], train02_toR[4], breakMark_train02[1], breakMark_train02_r[1],
-    stage02_middleBoss_base[6], stage02_middleBoss_base_shadow[3],
-    stage02_middleBoss_mainCannon[32], gatring[10], base_Fly[6], parts_cannon[32], parts_R_V[6],
-    parts_L_V[6], roll_R[10], roll_L[10], roll_R_shadow[10], roll_L_shadow[10], base_Fly_shadow[1],
-    middleEnemy03_base[1], middleEnemy03_shadow[1], middleEnemy03_cannon[32], boss_main[3],
-    arm_joint[96], arm_open[128], arm_tip[32], arm_root[96];
+#define STAGE2_ENEMY_TABLES(X) \
+    X(zakoShip01_base, 32) X(zakoShip01_shadow, 32) X(zakoShip01_cannon, 32) \
+    X(zakoShip02_base, 32) X(zakoShip02_shadow, 32) X(mapCannon02_base, 9) \
+    X(mapCannon02_shadow, 1) X(mapCannon02_cannon, 32) X(mapCannon03_base, 9) \
+    X(mapCannon03_shadow, 1) X(mapObject01_tank, 1) X(mapObject01_shadow, 1) X(train01_toT, 16) \
+    X(train01_toB, 16) X(train01_toL, 16) X(train01_toR, 16) X(toT_shadow, 16) X(toB_shadow, 16) \
+    X(toL_shadow, 16) X(toR_shadow, 16) X(train02_toT, 4) X(train02_toB, 4) X(train02_toL, 4) \
+    X(train02_toR, 4) X(breakMark_train02, 1) X(breakMark_train02_r, 1) \
+    X(stage02_middleBoss_base, 6) X(stage02_middleBoss_base_shadow, 3) \
+    X(stage02_middleBoss_mainCannon, 32) X(gatring, 10) X(base_Fly, 6) X(parts_cannon, 32) \
+    X(parts_R_V, 6) X(parts_L_V, 6) X(roll_R, 10) X(roll_L, 10) X(roll_R_shadow, 10) \
+    X(roll_L_shadow, 10) X(base_Fly_shadow, 1) X(middleEnemy03_base, 1) \
+    X(middleEnemy03_shadow, 1) X(middleEnemy03_cannon, 32) X(boss_main, 3) X(arm_joint, 96) \
+    X(arm_open, 128) X(arm_tip, 32) X(arm_root, 96)
+
 // Set 2, backgrounds. stage02_3D_tonnel_L1_01 holds "3D_tonnel_L1_01" to
 // "3D_tonnel_L1_05", then "3D_tonnel_L2_01" twice (two handles of one file).
-extern ImageHandle floor_half[54], stage02_3D_shadow[144], stage02_3D_building[144], fenceX[1],
-    fenceY[1], stage02_3D_tonnel_L1_01[7], sunLight[1], lastbg[8], bossLoopBg[4],
-    gradationScreen01[1], darkSmork[128], bg_seaChip02[128];
+#define STAGE2_BACKGROUND_TABLES(X) \
+    X(floor_half, 54) X(stage02_3D_shadow, 144) X(stage02_3D_building, 144) X(fenceX, 1) \
+    X(fenceY, 1) X(stage02_3D_tonnel_L1_01, 7) X(sunLight, 1) X(lastbg, 8) X(bossLoopBg, 4) \
+    X(gradationScreen01, 1) X(darkSmork, 128) X(bg_seaChip02, 128)
+
 // Set 3, enemies.
-extern ImageHandle utubokazura[6], utubokazura_shadow[5], base_L[17], base_M[17], base_S[17],
-    rafflesia_shadow[17], spiderTank01_base[192], spiderTank01_cannon[32], spiderTank01_shadow[192],
-    spiderTank01V_base[192], spiderTank01V_cannon[32], spiderTank01V_shadow[192],
-    spiderTank02_base[192], spiderTank02_cannon[32], spiderTank02_shadow[192],
-    middleEnemy04_base[8], middleEnemy04_head[32], middleEnemy04_shadow[1], middleEnemy05_appear[7],
-    middleEnemy05_open[20], middleEnemy05_main[5], middleEnemy05_shadow[7], middleEnemy06_base[6],
-    middleEnemy06_cannon[32], middleEnemy06_shadow[1], warm01_head[32], head_shadow[32],
-    warm01_parts[32], parts_shadow[32], parts_born[32], tail[32], stage03_middleBoss_base[8],
-    stage03_middleBoss_shadow[8], stage03_middleBoss_mainCannon[32], cannonBase[9],
-    stage03_boss_main01[6], main01_shadow[6], boss_open[8], stage03_boss_main02[6], center01[5],
-    centerCannonOpen[12], center02[5], leaf01[32], leaf02[32];
+#define STAGE3_ENEMY_TABLES(X) \
+    X(utubokazura, 6) X(utubokazura_shadow, 5) X(base_L, 17) X(base_M, 17) X(base_S, 17) \
+    X(rafflesia_shadow, 17) X(spiderTank01_base, 192) X(spiderTank01_cannon, 32) \
+    X(spiderTank01_shadow, 192) X(spiderTank01V_base, 192) X(spiderTank01V_cannon, 32) \
+    X(spiderTank01V_shadow, 192) X(spiderTank02_base, 192) X(spiderTank02_cannon, 32) \
+    X(spiderTank02_shadow, 192) X(middleEnemy04_base, 8) X(middleEnemy04_head, 32) \
+    X(middleEnemy04_shadow, 1) X(middleEnemy05_appear, 7) X(middleEnemy05_open, 20) \
+    X(middleEnemy05_main, 5) X(middleEnemy05_shadow, 7) X(middleEnemy06_base, 6) \
+    X(middleEnemy06_cannon, 32) X(middleEnemy06_shadow, 1) X(warm01_head, 32) X(head_shadow, 32) \
+    X(warm01_parts, 32) X(parts_shadow, 32) X(parts_born, 32) X(tail, 32) \
+    X(stage03_middleBoss_base, 8) X(stage03_middleBoss_shadow, 8) \
+    X(stage03_middleBoss_mainCannon, 32) X(cannonBase, 9) X(stage03_boss_main01, 6) \
+    X(main01_shadow, 6) X(boss_open, 8) X(stage03_boss_main02, 6) X(center01, 5) \
+    X(centerCannonOpen, 12) X(center02, 5) X(leaf01, 32) X(leaf02, 32)
+
 // Set 3, backgrounds. stage03_3D_screen01 holds "3D_screen01" to "3D_screen05",
 // "3D_screen_boss", "3D_screen06"; "3D_smork" asks for more frames than its
 // sheet has cells (528 of 561), the rest stay unloaded.
-extern ImageHandle stage03_floor01[50], side01[561], stage03_floor02[58], floor02_shadow[58],
-    bossLoopBG_01[10], bossLoopBG_02_01[10], bossLoopBG_02_02[10], stage03_3D_smork[561],
-    caveLight[1], smork01[128], back_zenhan[160], back_kouhan[160], stage03_3D_screen01[7];
+#define STAGE3_BACKGROUND_TABLES(X) \
+    X(stage03_floor01, 50) X(side01, 561) X(stage03_floor02, 58) X(floor02_shadow, 58) \
+    X(bossLoopBG_01, 10) X(bossLoopBG_02_01, 10) X(bossLoopBG_02_02, 10) \
+    X(stage03_3D_smork, 561) X(caveLight, 1) X(smork01, 128) X(back_zenhan, 160) \
+    X(back_kouhan, 160) X(stage03_3D_screen01, 7)
+
 // Set 4, enemies.
-extern ImageHandle zako04_main[32], zako04_shadow[32], zako05_main[8], zako05_shadow[8],
-    middleEnemy08_main[3], middleEnemy08_shadow[1], middleEnemy08_core[5], middleEnemy09_main[1],
-    middleEnemy09_shadow[1], middleEnemy10_roll[32], shadow_roll[32], middleEnemy10_open[9],
-    middleEnemy11_main[8], middleEnemy11_shadow[8], middleBoss_big[3], shadow_big[1],
-    stage04_boss_main01[1], parts_face[1], wingL[1], wingR[1], back01[16], back02[16],
-    missilePod[7], redome[7], addFinLeg01[7], addFinLeg02[7], addFinLeg03[7], cannon_miniCannon[32],
-    mainCannon01[32], reloadCannon01[32], reloadCannon02[128], reloadCannon03[8],
-    reloadCannon04[32];
+#define STAGE4_ENEMY_TABLES(X) \
+    X(zako04_main, 32) X(zako04_shadow, 32) X(zako05_main, 8) X(zako05_shadow, 8) \
+    X(middleEnemy08_main, 3) X(middleEnemy08_shadow, 1) X(middleEnemy08_core, 5) \
+    X(middleEnemy09_main, 1) X(middleEnemy09_shadow, 1) X(middleEnemy10_roll, 32) \
+    X(shadow_roll, 32) X(middleEnemy10_open, 9) X(middleEnemy11_main, 8) \
+    X(middleEnemy11_shadow, 8) X(middleBoss_big, 3) X(shadow_big, 1) X(stage04_boss_main01, 1) \
+    X(parts_face, 1) X(wingL, 1) X(wingR, 1) X(back01, 16) X(back02, 16) X(missilePod, 7) \
+    X(redome, 7) X(addFinLeg01, 7) X(addFinLeg02, 7) X(addFinLeg03, 7) X(cannon_miniCannon, 32) \
+    X(mainCannon01, 32) X(reloadCannon01, 32) X(reloadCannon02, 128) X(reloadCannon03, 8) \
+    X(reloadCannon04, 32)
+
 // Set 4, backgrounds.
-extern ImageHandle layer01_01[10], layer02_01[10], scroll_cloud01[10], scroll_cloud02[10],
-    scroll_cloud03[10], scroll_cloud04[10], scroll_grayCloud01[10], scroll_grayCloud02[10],
-    scroll_grayCloud03[10], scroll_grayCloud04[10], rainDrop[2], viewBG_zenhan[10], viewBG_moon[10],
-    viewBG_mountain[10], viewBG_cloud[10], viewBG_city[10], cloudSmork[1];
+#define STAGE4_BACKGROUND_TABLES(X) \
+    X(layer01_01, 10) X(layer02_01, 10) X(scroll_cloud01, 10) X(scroll_cloud02, 10) \
+    X(scroll_cloud03, 10) X(scroll_cloud04, 10) X(scroll_grayCloud01, 10) \
+    X(scroll_grayCloud02, 10) X(scroll_grayCloud03, 10) X(scroll_grayCloud04, 10) X(rainDrop, 2) \
+    X(viewBG_zenhan, 10) X(viewBG_moon, 10) X(viewBG_mountain, 10) X(viewBG_cloud, 10) \
+    X(viewBG_city, 10) X(cloudSmork, 1)
+
 // Set 5, enemies (stage 5, the final boss).
-extern ImageHandle mapCannon_miniCannon[32], bigCannon[32], degree67_8[3], shadow_degree67_8[1],
-    degree158_8[3], shadow_degree158_8[1], bigTank02_mainCannon[8], degree90[1], shadow_degree90[1],
-    degree43[4], shadow_degree43[1], middleEnemy12_main[4], middleEnemy12_shadow[1],
-    middleEnemy13_main[8], middleEnemy13_shadow[8], bit[128], middleTank01_roll[32],
-    middleTank01_shadow[32], zakoTank03_base[96], zakoTank03_cannon[32], parashoot[1],
-    mapCannonEX_open[8], mapCannonEX_base[1], middleBoss_main[4], stage05_middleBoss_shadow[1],
-    middleBoss_open[7], stage05_boss_main01[3], stage05_boss_main02[3], main03[3], main04_01[21],
-    main04_02[21], boss_pipe[1], arm_008[13], arm_022[13], arm_050[14], arm_076[14], closeRoll[8],
-    finalBoss_open[10], openRoll[8], finalH_open[10], finalH_openRoll[8], finalV_open[10],
-    finalV_openRoll[8];
+#define STAGE5_ENEMY_TABLES(X) \
+    X(mapCannon_miniCannon, 32) X(bigCannon, 32) X(degree67_8, 3) X(shadow_degree67_8, 1) \
+    X(degree158_8, 3) X(shadow_degree158_8, 1) X(bigTank02_mainCannon, 8) X(degree90, 1) \
+    X(shadow_degree90, 1) X(degree43, 4) X(shadow_degree43, 1) X(middleEnemy12_main, 4) \
+    X(middleEnemy12_shadow, 1) X(middleEnemy13_main, 8) X(middleEnemy13_shadow, 8) X(bit, 128) \
+    X(middleTank01_roll, 32) X(middleTank01_shadow, 32) X(zakoTank03_base, 96) \
+    X(zakoTank03_cannon, 32) X(parashoot, 1) X(mapCannonEX_open, 8) X(mapCannonEX_base, 1) \
+    X(middleBoss_main, 4) X(stage05_middleBoss_shadow, 1) X(middleBoss_open, 7) \
+    X(stage05_boss_main01, 3) X(stage05_boss_main02, 3) X(main03, 3) X(main04_01, 21) \
+    X(main04_02, 21) X(boss_pipe, 1) X(arm_008, 13) X(arm_022, 13) X(arm_050, 14) X(arm_076, 14) \
+    X(closeRoll, 8) X(finalBoss_open, 10) X(openRoll, 8) X(finalH_open, 10) \
+    X(finalH_openRoll, 8) X(finalV_open, 10) X(finalV_openRoll, 8)
+
 // Set 5, backgrounds and the ending pictures. screen01 holds "3Dobj/screen01"
 // to "3Dobj/screen16".
-extern ImageHandle stage05_3D_building[72], stage05_3D_light[144],
-    stage05_3D_building_entrance01[20], stage05_3D_building_entrance02[10], bigShutterV[3],
-    bigShutterH[12], bigShutterHCover[1], stage05_floor01[20], stage05_floor02[1024],
-    bg_middleBoss[100], bg_Boss[100], stage05_3Dobj01[1], middleBossExit[20], pit[32],
-    stage05_final[42], final_3D[42], finalBG[400], screen01[16], ending_fonts[19], bigFonts[3],
-    endingScreen[1], notAllScreen01[1], notAllScreen02[1];
+#define STAGE5_BACKGROUND_TABLES(X) \
+    X(stage05_3D_building, 72) X(stage05_3D_light, 144) X(stage05_3D_building_entrance01, 20) \
+    X(stage05_3D_building_entrance02, 10) X(bigShutterV, 3) X(bigShutterH, 12) \
+    X(bigShutterHCover, 1) X(stage05_floor01, 20) X(stage05_floor02, 1024) X(bg_middleBoss, 100) \
+    X(bg_Boss, 100) X(stage05_3Dobj01, 1) X(middleBossExit, 20) X(pit, 32) X(stage05_final, 42) \
+    X(final_3D, 42) X(finalBG, 400) X(screen01, 16) X(ending_fonts, 19) X(bigFonts, 3) \
+    X(endingScreen, 1) X(notAllScreen01, 1) X(notAllScreen02, 1)
+
+#define STAGE_ASSET_TABLES(X) \
+    STAGE1_ENEMY_TABLES(X) STAGE1_BACKGROUND_TABLES(X) STAGE2_ENEMY_TABLES(X) \
+    STAGE2_BACKGROUND_TABLES(X) STAGE3_ENEMY_TABLES(X) STAGE3_BACKGROUND_TABLES(X) \
+    STAGE4_ENEMY_TABLES(X) STAGE4_BACKGROUND_TABLES(X) STAGE5_ENEMY_TABLES(X) \
+    STAGE5_BACKGROUND_TABLES(X)
+
+#define DECLARE_STAGE_TABLE(name, handles) extern ImageHandle name[handles];
+STAGE_ASSET_TABLES(DECLARE_STAGE_TABLE)
+#undef DECLARE_STAGE_TABLE
 
 // The two lists of stage set 1..5 (enemies first); empty for any other number.
 AssetList StageEnemyImageList(int set);
