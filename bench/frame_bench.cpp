@@ -1,9 +1,10 @@
 // The cost of a busy frame: the game's own DrawWorld over a world whose pools
-// are all full, on the common asset set of the placeholder tree, headless.
+// are all full (the effect pools by a fight through the game's own spawners),
+// on the common asset set of the placeholder tree, headless.
 // Prints the median and 99th-percentile milliseconds per frame with the
 // platform's rasterizer (on every instruction-set path it has), the same
 // scene through SDL's software renderer and the ratio of the two, the frames
-// per second of world update plus drawing, the cost of each group of pools,
+// per second of world update plus drawing while the fight goes on, the cost of each group of pools,
 // and the peak memory after the common asset set is loaded.
 // Run it pinned to one core (taskset -c N) on a quiet machine:
 //     frame_bench [frames]             everything above
@@ -30,9 +31,15 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "core/world_update.h"
+#include "enemies/muzzle_flashes.h"
+#include "enemies/small_enemies.h"
+#include "enemies/tanks.h"
 #include "game/wiring.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
+#include "player/stars.h"
+#include "presentation/explosions.h"
+#include "presentation/hit_blasts.h"
 #include "presentation/placeholder_assets.h"
 
 namespace {
@@ -90,12 +97,67 @@ void FillShots(CMyShot (&pool)[N], const Kind& kind, Sequence& s) {
     }
 }
 
+// The effect pools as a fight fills them: for two seconds of play, kills,
+// hits and gunfire every frame through the routines the game calls for
+// them, with the world updated between frames, so every effect is at an age,
+// scale and brightness it has in play. What the kills leave besides effects
+// (stars, wrecks, marks, enemies' shadows) goes again: other groups hold those.
+constexpr int kBattleFrames = 120;
+
+// One frame of the fight's kills, hits and gunfire.
+void FightFrame(Sequence& s, int f) {
+    static CMover gunner;  // the shooter the muzzle flashes ride on, standing still
+    gunner.Init(360, 100, 0, 0, nullptr);
+    auto at = [&s](double top, double bottom, auto spawn) { spawn(s.Next(180, 540), s.Next(top, bottom)); };
+    auto kill = [](CMover* e) {
+        if (e) e->Damage(e->life, 0, 0);
+    };
+    // Two flyers and a tank shot down, every other frame a second tank.
+    at(30, 330, [&](double x, double y) { kill(SpawnZakoFly01(x, y, 0, 2)); });
+    at(30, 330, [&](double x, double y) { kill(f % 2 ? SpawnZakoFly03(x, y, 0, 2) : SpawnZakoFly02(x, y, 2)); });
+    at(30, 330, [&](double x, double y) { kill(SpawnTank01(x, y, 1.57, 1, nullptr, 5, nullptr)); });
+    if (f % 2 == 0)
+        at(30, 330, [&](double x, double y) { kill(SpawnTank02(x, y, 1.57, 1, nullptr, 7, nullptr)); });
+    // A large enemy's burst every eighth frame, burning wrecks smoking.
+    if (f % 8 == 0) at(60, 260, [](double x, double y) { SpawnExplosionBurst(x, y, 0, 1, 18); });
+    for (int i = 0; i < 2; i++) at(30, 400, [](double x, double y) { SpawnFireSmoke(x, y - 10, 0, -0.4, 0.2, 18); });
+    // Main shots and lock lasers striking, in break every fourth frame.
+    for (int i = 0; i < 6; i++) at(20, 360, [](double x, double y) { SpawnShotHitSpark(x, y, 0, -20, 0); });
+    for (int i = 0; i < 2; i++) at(20, 360, [](double x, double y) { SpawnShotHitSpark(x, y, 0, -40, 1); });
+    for (int i = 0; i < 2; i++) at(20, 360, [](double x, double y) { SpawnLaserHitBlast(x, y, 0, -0.4); });
+    if (f % 4 == 0) at(20, 360, [](double x, double y) { SpawnBreakHitBlast(x, y, 0, 4); });
+    at(20, 360, [](double x, double y) { SpawnShotHitStar(x, y); });
+    // Enemy guns firing.
+    for (int i = 0; i < 3; i++)
+        at(20, 360, [](double x, double y) { SpawnEnemyMuzzleFlashDeg(x, y, 90, 1, FLASH_RED, &gunner); });
+}
+
+void Battle(GameWorld& w, Sequence& s) {
+    for (int f = 0; f < kBattleFrames; f++) {
+        FightFrame(s, f);
+        UpdateWorld(&w);
+    }
+    VanishPool(w.airEnemies);
+    VanishPool(w.airParts);
+    VanishPool(w.groundEnemies);
+    VanishPool(w.groundParts);
+    VanishPool(w.largeEnemies);
+    VanishPool(w.shadows);
+    VanishPool(w.scenery);
+    VanishPool(w.stars);
+    VanishPool(w.starPopups);
+    VanishPool(w.enemyBullets);
+    VanishPool(w.enemyBulletsLower);
+    VanishPool(w.bursts);
+    VanishPool(w.shakes);
+}
+
 // The groups of pools, filled one by one for the breakdown.
 enum Group { kLayers, kEnemies, kShadows, kBullets, kLasers, kShots, kEffects, kStars, kGroupCount };
 const char* const kGroupNames[kGroupCount] = {
     "3 layers and 64 scenery objects", "456 enemies and parts", "128 shadows",
     "768 bullets", "64 beams and 64 emitters", "96 shots, 256 trails, 32 link beams",
-    "2,400 explosions, particles and effects", "1,024 stars and 192 pop-ups",
+    "explosions, particles and effects of a fight", "1,024 stars and 192 pop-ups",
 };
 
 void Fill(GameWorld& w, Group g, Sequence& s) {
@@ -136,17 +198,6 @@ void Fill(GameWorld& w, Group g, Sequence& s) {
         FillPool(w.laserTrails, {blaster_release_type02Smork, 2, 0.5, 1, DrawObjectAdditiveRotated, 160}, {0}, s);
         FillPool(w.lockLinkBeams, {electric, 2, 0.5, 2, DrawObjectAdditiveRotated, 200}, {0}, s);
         break;
-    case kEffects:
-        FillPool(w.explosions, {blast01, 16, 0.5, 1.5, DrawObjectAdditiveRotated, 200}, {17, 18, 19}, s);
-        FillPool(w.particles, {particle01, 2, 0.5, 1.5, DrawObjectRotatedShaken, 0}, {0}, s);
-        FillPool(w.effects, {redRing, 4, 0.1, 0.6, DrawObjectAdditive, 160}, {0}, s);
-        FillPool(w.upperEffects, {light_W, 4, 0.2, 0.6, DrawObjectAdditive, 160}, {0}, s);
-        FillPool(w.topEffects, {bulletBlast01, 11, 0.5, 1.0, DrawObjectAdditive, 200}, {0}, s);
-        FillPool(w.shotSparks, {bulletBlast01, 11, 0.5, 1.0, DrawObjectAdditive, 200}, {0}, s);
-        FillPool(w.flashes, {light_W, 4, 0.2, 0.5, DrawObjectAdditive, 120}, {0}, s);
-        FillPool(w.laserHitBursts, {redRing, 2, 0.3, 0.6, DrawObjectAdditive, 200}, {0}, s);
-        FillPool(w.shotHitStars, {star_shotHit, 10, 0.5, 1, DrawObjectAdditiveRotated, 200}, {0}, s);
-        break;
     case kStars:
         FillPool(w.stars, {star_S, 20, 0.4, 0.6, DrawObjectFadedRotated, 220}, {0}, s);
         FillPool(w.starPopups, {font_0123456789_itemCount, 10, 1, 1, DrawObjectFaded, 200}, {0}, s);
@@ -163,6 +214,8 @@ void FillWorld(std::initializer_list<Group> groups) {
     w.playerShip.x = 360;
     w.playerShip.y = 430;
     Sequence s;
+    // The fight first, in a world that holds nothing else yet.
+    if (std::find(groups.begin(), groups.end(), kEffects) != groups.end()) Battle(w, s);
     for (Group g : groups) Fill(w, g, s);
 }
 
@@ -170,15 +223,20 @@ void FillAll() {
     FillWorld({kLayers, kEnemies, kShadows, kBullets, kLasers, kShots, kEffects, kStars});
 }
 
-// Milliseconds of each frame, sorted.
+// Milliseconds of each frame, sorted. With update, the fight goes on: each
+// frame's kills, hits and gunfire, then the world update.
 std::vector<double> Measure(int frames, bool update) {
     std::vector<double> ms;
+    Sequence fight;
     for (int f = 0; f < frames; f++) {
         const auto start = std::chrono::steady_clock::now();
         ClearScreen();
         SetScaleFilter(SAMPLE_BILINEAR);  // as the main loop does before the scene
         DrawWorld(&gameWorld);
-        if (update) UpdateWorld(&gameWorld);
+        if (update) {
+            FightFrame(fight, f);
+            UpdateWorld(&gameWorld);
+        }
         PresentFrame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -251,6 +309,14 @@ int main(int argc, char** argv) {
     }
     std::printf("peak memory after loading the common asset set: %.0f MB\n", PeakMegabytes());
     FillAll();
+    {
+        const GameWorld& w = gameWorld;
+        std::printf("effect slots in use after %d frames of fight: explosions %d/256, particles %d/128, effects %d/512,\n"
+                    "  upper %d/512, top %d/512, shot sparks %d/96, flashes %d/128, laser hits %d/32, shot-hit stars %d/128\n",
+                    kBattleFrames, CountActive(w.explosions), CountActive(w.particles), CountActive(w.effects),
+                    CountActive(w.upperEffects), CountActive(w.topEffects), CountActive(w.shotSparks),
+                    CountActive(w.flashes), CountActive(w.laserHitBursts), CountActive(w.shotHitStars));
+    }
     if (argc > 2) {
         // One path alone, several runs: on a shared machine the quietest run
         // and the processor time tell more than one long run.
