@@ -16,8 +16,11 @@ struct Avx2 {
     static constexpr int N = 8;
     static constexpr bool kWindow = true;
     using Px = __m256i;
+    // Channels B and R of each pixel in one register, G and A in the other:
+    // masks and shifts spread and gather them without crossing lanes, and a
+    // weight or an alpha fills one register for both.
     struct Wide {
-        __m256i lo, hi;  // pixels 0-3 and 4-7, 16 bits a channel
+        __m256i br, ga;  // 16-bit lanes 2p, 2p + 1: pixel p's B, R and G, A
     };
     using Lanes = __m256i;
 
@@ -38,45 +41,48 @@ struct Avx2 {
     ALWAYS_INLINE static bool AllOpaquePx(Px x) { return _mm256_testc_si256(x, AlphaBytes()); }
     ALWAYS_INLINE static Px OrPx(Px a, Px b) { return _mm256_or_si256(a, b); }
     ALWAYS_INLINE static Wide Widen(Px x) {
-        return {_mm256_cvtepu8_epi16(_mm256_castsi256_si128(x)), _mm256_cvtepu8_epi16(_mm256_extracti128_si256(x, 1))};
+        return {_mm256_and_si256(x, _mm256_set1_epi32(0x00FF00FF)), _mm256_srli_epi16(x, 8)};
     }
     ALWAYS_INLINE static Px Narrow(const Wide& w) {
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(w.lo, w.hi), 0xD8);
-        return _mm256_or_si256(packed, _mm256_set1_epi32(int32_t(0xFF000000u)));
+        return _mm256_or_si256(_mm256_or_si256(w.br, _mm256_slli_epi16(w.ga, 8)), AlphaBytes());
+    }
+    // The frame's alpha is 255, so the saturating sum keeps it there.
+    ALWAYS_INLINE static Px AddTo(Px d, const Wide& p) {
+        return _mm256_adds_epu8(d, _mm256_or_si256(p.br, _mm256_slli_epi16(p.ga, 8)));
     }
     ALWAYS_INLINE static Wide Splat(int32_t v) {
         const __m256i x = _mm256_set1_epi16(int16_t(v));
         return {x, x};
     }
     ALWAYS_INLINE static Wide Channels(const uint16_t k[4]) {
-        const __m256i x = _mm256_set1_epi64x(int64_t(uint64_t(k[0]) | uint64_t(k[1]) << 16 |
-                                                     uint64_t(k[2]) << 32 | uint64_t(k[3]) << 48));
-        return {x, x};
+        return {_mm256_set1_epi32(int32_t(uint32_t(k[0]) | uint32_t(k[2]) << 16)),
+                _mm256_set1_epi32(int32_t(uint32_t(k[1]) | uint32_t(k[3]) << 16))};
     }
-    ALWAYS_INLINE static Wide Mul(const Wide& a, const Wide& b) { return {_mm256_mullo_epi16(a.lo, b.lo), _mm256_mullo_epi16(a.hi, b.hi)}; }
-    ALWAYS_INLINE static Wide Add(const Wide& a, const Wide& b) { return {_mm256_add_epi16(a.lo, b.lo), _mm256_add_epi16(a.hi, b.hi)}; }
-    ALWAYS_INLINE static Wide Sub(const Wide& a, const Wide& b) { return {_mm256_sub_epi16(a.lo, b.lo), _mm256_sub_epi16(a.hi, b.hi)}; }
+    ALWAYS_INLINE static Wide Mul(const Wide& a, const Wide& b) { return {_mm256_mullo_epi16(a.br, b.br), _mm256_mullo_epi16(a.ga, b.ga)}; }
+    ALWAYS_INLINE static Wide Add(const Wide& a, const Wide& b) { return {_mm256_add_epi16(a.br, b.br), _mm256_add_epi16(a.ga, b.ga)}; }
+    ALWAYS_INLINE static Wide Sub(const Wide& a, const Wide& b) { return {_mm256_sub_epi16(a.br, b.br), _mm256_sub_epi16(a.ga, b.ga)}; }
     // x / 255 = (x * 0x8081) >> 23 for every 16-bit x.
     ALWAYS_INLINE static __m256i Div255(__m256i x) {
         return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(int16_t(0x8081))), 7);
     }
-    ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.lo), Div255(a.hi)}; }
+    ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.br), Div255(a.ga)}; }
     // (a (256 - f) + b f + 128) >> 8 = a + (((b - a) f + 128) >> 8), and
     // mulhrs gives ((b - a) 128 f + 2^14) >> 15 of that in one step.
     ALWAYS_INLINE static __m256i Lerp(__m256i a, __m256i b, __m256i w) {
         return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w));
     }
-    ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
-    ALWAYS_INLINE static __m256i AlphaOf(__m256i x) {
-        const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
-                                                6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-        return _mm256_shuffle_epi8(x, spread);
+    ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.br, b.br, f.br), Lerp(a.ga, b.ga, f.ga)}; }
+    // Alpha is the high half of each word of ga; both halves get it.
+    ALWAYS_INLINE static Wide AlphaOf(const Wide& a) {
+        const __m256i spread = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15,
+                                                2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
+        const __m256i x = _mm256_shuffle_epi8(a.ga, spread);
+        return {x, x};
     }
-    ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
-    ALWAYS_INLINE static __m256i AlphaLanes() { return _mm256_set1_epi64x(int64_t(0x00FF000000000000)); }
-    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return !_mm256_testz_si256(_mm256_or_si256(a.lo, a.hi), AlphaLanes()); }
+    ALWAYS_INLINE static __m256i AlphaWords() { return _mm256_set1_epi32(0x00FF0000); }
+    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return !_mm256_testz_si256(a.ga, AlphaWords()); }
     // Channels never exceed 255, so the low bits of alpha tell 255.
-    ALWAYS_INLINE static bool AllOpaque(const Wide& a) { return _mm256_testc_si256(_mm256_and_si256(a.lo, a.hi), AlphaLanes()); }
+    ALWAYS_INLINE static bool AllOpaque(const Wide& a) { return _mm256_testc_si256(a.ga, AlphaWords()); }
 
     ALWAYS_INLINE static Lanes Steps(int32_t step) {
         return _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -126,18 +132,20 @@ struct Avx2 {
     ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) {
         return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), offsets);
     }
+    // The table holds four copies a pixel; every other word pair is one
+    // pixel's weight twice, as a Wide lane pair wants it.
     ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) {
-        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)),
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16))};
+        const __m256 a = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)));
+        const __m256 b = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16)));
+        // pixels 0 1 4 5 | 2 3 6 7, then in order
+        const __m256i pairs = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
+        return {pairs, pairs};
     }
-    // Each pixel's weight (bits 8..15, times 128) in its four channels:
-    // pixels 0-1 | 2-3 and 4-5 | 6-7.
+    // Each pixel's weight (bits 8..15, times 128) in both words of its lane.
     ALWAYS_INLINE static Wide FracWeights(Lanes c) {
-        const __m256i w = _mm256_and_si256(_mm256_srli_epi32(c, 1), _mm256_set1_epi32(0x7F80));
-        const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
-                                                0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-        return {_mm256_shuffle_epi8(_mm256_permute4x64_epi64(w, 0x50), spread),
-                _mm256_shuffle_epi8(_mm256_permute4x64_epi64(w, 0xFA), spread)};
+        const __m256i f = _mm256_and_si256(_mm256_srli_epi32(c, 1), _mm256_set1_epi32(0x7F80));
+        const __m256i both = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+        return {both, both};
     }
 };
 

@@ -16,8 +16,11 @@ struct Avx512 {
     static constexpr int N = 16;
     static constexpr bool kWindow = true;
     using Px = __m512i;
+    // Channels B and R of each pixel in one register, G and A in the other:
+    // masks and shifts spread and gather them without crossing lanes, and a
+    // weight or an alpha fills one register for both.
     struct Wide {
-        __m512i lo, hi;  // pixels 0-7 and 8-15, 16 bits a channel
+        __m512i br, ga;  // 16-bit lanes 2p, 2p + 1: pixel p's B, R and G, A
     };
     using Lanes = __m512i;
 
@@ -32,49 +35,48 @@ struct Avx512 {
     ALWAYS_INLINE static bool AllOpaquePx(Px x) { return _mm512_cmplt_epu32_mask(x, AlphaBytes()) == 0; }
     ALWAYS_INLINE static Px OrPx(Px a, Px b) { return _mm512_or_si512(a, b); }
     ALWAYS_INLINE static Wide Widen(Px x) {
-        return {_mm512_cvtepu8_epi16(_mm512_castsi512_si256(x)), _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(x, 1))};
+        return {_mm512_and_si512(x, _mm512_set1_epi32(0x00FF00FF)), _mm512_srli_epi16(x, 8)};
     }
-    // packus interleaves the halves by 128-bit lane; the permute puts the
-    // pixels back in order.
+    // br | ga << 8 | alpha 255, in one ternary step.
     ALWAYS_INLINE static Px Narrow(const Wide& w) {
-        const __m512i packed = _mm512_packus_epi16(w.lo, w.hi);
-        const __m512i sorted = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
-        return _mm512_or_si512(sorted, AlphaBytes());
+        return _mm512_ternarylogic_epi32(w.br, _mm512_slli_epi16(w.ga, 8), AlphaBytes(), 0xFE);
+    }
+    // The frame's alpha is 255, so the saturating sum keeps it there.
+    ALWAYS_INLINE static Px AddTo(Px d, const Wide& p) {
+        return _mm512_adds_epu8(d, _mm512_or_si512(p.br, _mm512_slli_epi16(p.ga, 8)));
     }
     ALWAYS_INLINE static Wide Splat(int32_t v) {
         const __m512i x = _mm512_set1_epi16(int16_t(v));
         return {x, x};
     }
     ALWAYS_INLINE static Wide Channels(const uint16_t k[4]) {
-        const __m512i x = _mm512_set1_epi64(int64_t(uint64_t(k[0]) | uint64_t(k[1]) << 16 | uint64_t(k[2]) << 32 |
-                                                    uint64_t(k[3]) << 48));
-        return {x, x};
+        return {_mm512_set1_epi32(int32_t(uint32_t(k[0]) | uint32_t(k[2]) << 16)),
+                _mm512_set1_epi32(int32_t(uint32_t(k[1]) | uint32_t(k[3]) << 16))};
     }
-    ALWAYS_INLINE static Wide Mul(const Wide& a, const Wide& b) { return {_mm512_mullo_epi16(a.lo, b.lo), _mm512_mullo_epi16(a.hi, b.hi)}; }
-    ALWAYS_INLINE static Wide Add(const Wide& a, const Wide& b) { return {_mm512_add_epi16(a.lo, b.lo), _mm512_add_epi16(a.hi, b.hi)}; }
-    ALWAYS_INLINE static Wide Sub(const Wide& a, const Wide& b) { return {_mm512_sub_epi16(a.lo, b.lo), _mm512_sub_epi16(a.hi, b.hi)}; }
+    ALWAYS_INLINE static Wide Mul(const Wide& a, const Wide& b) { return {_mm512_mullo_epi16(a.br, b.br), _mm512_mullo_epi16(a.ga, b.ga)}; }
+    ALWAYS_INLINE static Wide Add(const Wide& a, const Wide& b) { return {_mm512_add_epi16(a.br, b.br), _mm512_add_epi16(a.ga, b.ga)}; }
+    ALWAYS_INLINE static Wide Sub(const Wide& a, const Wide& b) { return {_mm512_sub_epi16(a.br, b.br), _mm512_sub_epi16(a.ga, b.ga)}; }
     // x / 255 = (x * 0x8081) >> 23 for every 16-bit x.
     ALWAYS_INLINE static __m512i Div255(__m512i x) {
         return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(int16_t(0x8081))), 7);
     }
-    ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.lo), Div255(a.hi)}; }
+    ALWAYS_INLINE static Wide Div255(const Wide& a) { return {Div255(a.br), Div255(a.ga)}; }
     // (a (256 - f) + b f + 128) >> 8 = a + (((b - a) f + 128) >> 8), and
     // mulhrs gives ((b - a) 128 f + 2^14) >> 15 of that in one step.
     ALWAYS_INLINE static __m512i Lerp(__m512i a, __m512i b, __m512i w) {
         return _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_sub_epi16(b, a), w));
     }
-    ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.lo, b.lo, f.lo), Lerp(a.hi, b.hi, f.hi)}; }
-    ALWAYS_INLINE static __m512i AlphaOf(__m512i x) {
-        const __m512i spread = _mm512_broadcast_i32x4(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
-        return _mm512_shuffle_epi8(x, spread);
+    ALWAYS_INLINE static Wide Lerp(const Wide& a, const Wide& b, const Wide& f) { return {Lerp(a.br, b.br, f.br), Lerp(a.ga, b.ga, f.ga)}; }
+    // Alpha is the high half of each word of ga; both halves get it.
+    ALWAYS_INLINE static Wide AlphaOf(const Wide& a) {
+        const __m512i x = _mm512_shuffle_epi8(a.ga, _mm512_broadcast_i32x4(_mm_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15)));
+        return {x, x};
     }
-    ALWAYS_INLINE static Wide AlphaOf(const Wide& a) { return {AlphaOf(a.lo), AlphaOf(a.hi)}; }
-    ALWAYS_INLINE static __m512i AlphaLanes() { return _mm512_set1_epi64(int64_t(0x00FF000000000000)); }
-    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return _mm512_test_epi64_mask(_mm512_or_si512(a.lo, a.hi), AlphaLanes()) != 0; }
+    ALWAYS_INLINE static __m512i AlphaWords() { return _mm512_set1_epi32(0x00FF0000); }
+    ALWAYS_INLINE static bool AnyAlpha(const Wide& a) { return _mm512_test_epi32_mask(a.ga, AlphaWords()) != 0; }
     // Channels never exceed 255, so the low bits of alpha tell 255.
     ALWAYS_INLINE static bool AllOpaque(const Wide& a) {
-        const __m512i both = _mm512_ternarylogic_epi64(a.lo, a.hi, AlphaLanes(), 0x80);  // a & b & c
-        return _mm512_cmpneq_epi64_mask(both, AlphaLanes()) == 0;
+        return _mm512_cmpneq_epi32_mask(_mm512_and_si512(a.ga, AlphaWords()), AlphaWords()) == 0;
     }
 
     ALWAYS_INLINE static __m512i Iota() { return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
@@ -97,8 +99,8 @@ struct Avx512 {
     ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return _mm512_loadu_si512(p); }
     ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) { return _mm512_i32gather_epi32(index, base, 4); }
     // Pairs l r from sixteen places in a row and the row after, sorted into
-    // the left and the right texels.
-#ifdef SCALARGATHER
+    // the left and the right texels. Sixteen plain loads a row beat the
+    // gather instruction here.
     ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
                                           Px* r1) {
         alignas(64) uint32_t at[16];
@@ -118,33 +120,22 @@ struct Avx512 {
         sort(top, l0, r0);
         sort(bottom, l1, r1);
     }
-#else
-    ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
-                                          Px* r1) {
-        const __m256i first = _mm512_castsi512_si256(index), second = _mm512_extracti64x4_epi64(index, 1);
-        const uint32_t* bottom = top + stride;
-        auto sort = [&](const uint32_t* row, Px* left, Px* right) INLINE_LAMBDA {
-            // a: l0 r0 .. l7 r7, b: l8 r8 .. l15 r15
-            const __m512i a = _mm512_i32gather_epi64(first, row, 4), b = _mm512_i32gather_epi64(second, row, 4);
-            *left = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), b);
-            *right = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31), b);
-        };
-        sort(top, l0, r0);
-        sort(bottom, l1, r1);
-    }
-#endif
     ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) {
         return _mm512_permutexvar_epi32(offsets, _mm512_loadu_si512(p));
     }
-    ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) { return {_mm512_loadu_si512(w), _mm512_loadu_si512(w + 32)}; }
-    // Each pixel's weight (bits 8..15, times 128) in its four channels: the
-    // 16-bit lane 2p holds pixel p's once shifted.
+    // The table holds four copies a pixel; every other word pair is one
+    // pixel's weight twice, as a Wide lane pair wants it.
+    ALWAYS_INLINE static Wide LoadWeights(const uint16_t* w) {
+        const __m512i pairs = _mm512_permutex2var_epi32(
+            _mm512_loadu_si512(w), _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30),
+            _mm512_loadu_si512(w + 32));
+        return {pairs, pairs};
+    }
+    // Each pixel's weight (bits 8..15, times 128) in both words of its lane.
     ALWAYS_INLINE static Wide FracWeights(Lanes c) {
         const __m512i f = _mm512_and_si512(_mm512_srli_epi32(c, 1), _mm512_set1_epi32(0x7F80));
-        alignas(64) static constexpr uint16_t kSpread[32] = {0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6,
-                                                             8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14};
-        const __m512i lo = _mm512_load_si512(kSpread), hi = _mm512_add_epi16(lo, _mm512_set1_epi16(16));
-        return {_mm512_permutexvar_epi16(lo, f), _mm512_permutexvar_epi16(hi, f)};
+        const __m512i both = _mm512_or_si512(f, _mm512_slli_epi32(f, 16));
+        return {both, both};
     }
 };
 

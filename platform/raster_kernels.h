@@ -7,10 +7,11 @@
 // A layer I processes I::N pixels a step and provides:
 //   Px      N pixels as 32-bit words; Load, Store (unaligned), LoadPart and
 //           StorePart (the first n < N pixels only), AnyAlphaPx, AllOpaquePx
-//   Wide    N pixels as 16-bit channels B, G, R, A; Widen, Narrow (saturating,
-//           alpha forced to 255), Splat, Channels, Mul, Add, Sub, Div255,
-//           Lerp (its weight f in 0..255 given as 128 f), AlphaOf, AnyAlpha,
-//           AllOpaque
+//   Wide    N pixels as 16-bit channels B, G, R, A, in whatever lane order
+//           suits the layer; Widen, Narrow (channels in 0..255, alpha forced
+//           to 255), AddTo (frame pixels plus channels, each saturating at
+//           255), Splat, Channels, Mul, Add, Sub, Div255, Lerp (its weight f
+//           in 0..255 given as 128 f), AlphaOf, AnyAlpha, AllOpaque
 //   Lanes   N 32-bit integers; Steps (i * step in lane i), Ramp (base plus
 //           steps), Repeat (lanes from n on repeat lane n - 1), Splat32,
 //           Add32, Sub32, Shr16, Clamp (to 0..hi), Index, LoadLanes, Gather,
@@ -50,6 +51,7 @@ struct Plain {
         for (int i = 0; i < 3; i++) out |= uint32_t(w.c[i] > 255 ? 255 : w.c[i]) << (8 * i);
         return out;
     }
+    ALWAYS_INLINE static Px AddTo(Px d, const Wide& p) { return Narrow(Add(Widen(d), p)); }
     ALWAYS_INLINE static Wide Splat(int32_t v) { return {{v, v, v, v}}; }
     ALWAYS_INLINE static Wide Channels(const uint16_t k[4]) { return {{k[0], k[1], k[2], k[3]}}; }
     template <class F>
@@ -93,15 +95,19 @@ struct Plain {
     ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) { return p[offsets]; }
 };
 
-template <class I, Blend B>
-ALWAYS_INLINE typename I::Wide BlendWith(const typename I::Wide& s, const typename I::Wide& a, const typename I::Wide& d,
-                                         const typename I::Wide& c255) {
-    if constexpr (B == Blend::Alpha) {
-        return I::Add(I::Div255(I::Mul(s, a)), I::Div255(I::Mul(d, I::Sub(c255, a))));
-    } else if constexpr (B == Blend::Add) {
-        return I::Add(d, I::Div255(I::Mul(s, a)));
+// The blend of colour s at alpha a over the frame pixels frame() reads.
+// Adding light saturates each channel, in one step where the layer can.
+template <class I, Blend B, class Frame>
+ALWAYS_INLINE typename I::Px BlendOver(const typename I::Wide& s, const typename I::Wide& a, Frame frame,
+                                       const typename I::Wide& c255) {
+    if constexpr (B == Blend::Add) {
+        return I::AddTo(frame(), I::Div255(I::Mul(s, a)));
     } else {
-        return I::Div255(I::Mul(d, I::Add(I::Div255(I::Mul(s, a)), I::Sub(c255, a))));
+        const typename I::Wide d = I::Widen(frame());
+        if constexpr (B == Blend::Alpha)
+            return I::Narrow(I::Add(I::Div255(I::Mul(s, a)), I::Div255(I::Mul(d, I::Sub(c255, a)))));
+        else
+            return I::Narrow(I::Div255(I::Mul(d, I::Add(I::Div255(I::Mul(s, a)), I::Sub(c255, a)))));
     }
 }
 
@@ -132,10 +138,10 @@ struct Shader {
                 // a = 255 copies the colour.
                 if constexpr (B == Blend::Alpha)
                     if (I::AllOpaque(texel)) return I::Narrow(texel);
-                return I::Narrow(BlendWith<I, B>(texel, I::AlphaOf(texel), I::Widen(frame()), c255));
+                return BlendOver<I, B>(texel, I::AlphaOf(texel), frame, c255);
             } else {
-                const Wide a = I::Div255(I::Mul(I::AlphaOf(texel), parameter));
-                return I::Narrow(BlendWith<I, B>(texel, a, I::Widen(frame()), c255));
+                const Wide a = I::AlphaOf(I::Div255(I::Mul(texel, parameter)));
+                return BlendOver<I, B>(texel, a, frame, c255);
             }
         } else {
             Wide colour = inverted ? I::Sub(c255, texel) : texel;
@@ -145,7 +151,7 @@ struct Shader {
             } else {
                 Wide a = transparent ? I::AlphaOf(texel) : c255;
                 if (faded) a = I::Div255(I::Mul(a, parameter));
-                return I::Narrow(BlendWith<I, B>(colour, a, I::Widen(frame()), c255));
+                return BlendOver<I, B>(colour, a, frame, c255);
             }
         }
     }
@@ -313,9 +319,9 @@ ALWAYS_INLINE typename I::Px SolidPixels(const typename I::Px& frame, const type
     if constexpr (B == Blend::Copy) {
         return I::Narrow(colour);
     } else {
+        if constexpr (B == Blend::Add) return I::AddTo(frame, product);
         const typename I::Wide d = I::Widen(frame);
         if constexpr (B == Blend::Alpha) return I::Narrow(I::Add(product, I::Div255(I::Mul(d, rest))));
-        else if constexpr (B == Blend::Add) return I::Narrow(I::Add(d, product));
         else return I::Narrow(I::Div255(I::Mul(d, I::Add(product, rest))));
     }
 }

@@ -46,6 +46,9 @@ struct Sse2 {
     ALWAYS_INLINE static Px Narrow(const Wide& w) {
         return _mm_or_si128(_mm_packus_epi16(w.lo, w.hi), _mm_set1_epi32(int32_t(0xFF000000u)));
     }
+    ALWAYS_INLINE static Px AddTo(Px d, const Wide& p) {
+        return _mm_or_si128(_mm_adds_epu8(d, _mm_packus_epi16(p.lo, p.hi)), _mm_set1_epi32(int32_t(0xFF000000u)));
+    }
     ALWAYS_INLINE static Wide Splat(int32_t v) {
         const __m128i x = _mm_set1_epi16(int16_t(v));
         return {x, x};
