@@ -106,28 +106,37 @@ struct Avx2 {
     ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) {
         alignas(32) uint32_t at[8];  // indices are never negative
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        asm("" : "+m"(at));
         return _mm256_setr_epi32(int(base[at[0]]), int(base[at[1]]), int(base[at[2]]), int(base[at[3]]),
                                  int(base[at[4]]), int(base[at[5]]), int(base[at[6]]), int(base[at[7]]));
     }
     ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-    // Pairs l r from eight places, sorted into the left and the right texels.
-    // Pairs l r from eight places in a row and the row after, sorted into
-    // the left and the right texels.
+    // Pairs l r from the eight places `at` in a row, sorted into the left and
+    // the right texels; two pairs a load and a load into the high half.
+    ALWAYS_INLINE static void SortPairs(const uint32_t* row, const uint32_t* at, Px* left, Px* right) {
+        auto q = [&](int i, int j) INLINE_LAMBDA {
+            const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[i])));
+            return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(row + at[j])));
+        };
+        // a: l0 r0 l1 r1 | l4 r4 l5 r5, b: l2 r2 l3 r3 | l6 r6 l7 r7
+        const __m256i a = _mm256_set_m128i(q(4, 5), q(0, 1));
+        const __m256i b = _mm256_set_m128i(q(6, 7), q(2, 3));
+        *left = _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
+        *right = _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
+    }
+    ALWAYS_INLINE static void GatherPairs(const uint32_t* row, Lanes index, Px* l, Px* r) {
+        alignas(32) uint32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        asm("" : "+m"(at));  // read back by plain loads, not one extract each
+        SortPairs(row, at, l, r);
+    }
     ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
                                           Px* r1) {
         alignas(32) uint32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-        const uint32_t* bottom = top + stride;
-        auto q = [&](const uint32_t* row, int i) INLINE_LAMBDA { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[i])); };
-        auto sort = [&](const uint32_t* row, Px* left, Px* right) INLINE_LAMBDA {
-            // a: l0 r0 l1 r1 | l4 r4 l5 r5, b: l2 r2 l3 r3 | l6 r6 l7 r7
-            const __m256i a = _mm256_set_m128i(_mm_unpacklo_epi64(q(row, 4), q(row, 5)), _mm_unpacklo_epi64(q(row, 0), q(row, 1)));
-            const __m256i b = _mm256_set_m128i(_mm_unpacklo_epi64(q(row, 6), q(row, 7)), _mm_unpacklo_epi64(q(row, 2), q(row, 3)));
-            *left = _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
-            *right = _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
-        };
-        sort(top, l0, r0);
-        sort(bottom, l1, r1);
+        asm("" : "+m"(at));
+        SortPairs(top, at, l0, r0);
+        SortPairs(top + stride, at, l1, r1);
     }
     ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) {
         return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), offsets);

@@ -98,27 +98,36 @@ struct Avx512 {
     }
     ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return _mm512_loadu_si512(p); }
     ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) { return _mm512_i32gather_epi32(index, base, 4); }
-    // Pairs l r from sixteen places in a row and the row after, sorted into
-    // the left and the right texels. Sixteen plain loads a row beat the
-    // gather instruction here.
+    // Pairs l r from the sixteen places `at` in a row, sorted into the left
+    // and the right texels; two pairs a load and a load into the high half.
+    // Plain loads beat the gather instruction here.
+    ALWAYS_INLINE static void SortPairs(const uint32_t* row, const uint32_t* at, Px* left, Px* right) {
+        auto q = [&](int i) INLINE_LAMBDA {
+            const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[i])));
+            return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(row + at[i + 1])));
+        };
+        auto eight = [&](int i) INLINE_LAMBDA {
+            const __m256i lo = _mm256_set_m128i(q(i + 2), q(i));
+            const __m256i hi = _mm256_set_m128i(q(i + 6), q(i + 4));
+            return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+        };
+        const __m512i a = eight(0), b = eight(8);
+        *left = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), b);
+        *right = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31), b);
+    }
+    ALWAYS_INLINE static void GatherPairs(const uint32_t* row, Lanes index, Px* l, Px* r) {
+        alignas(64) uint32_t at[16];
+        _mm512_store_si512(at, index);
+        asm("" : "+m"(at));  // read back by plain loads, not one extract each
+        SortPairs(row, at, l, r);
+    }
     ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
                                           Px* r1) {
         alignas(64) uint32_t at[16];
         _mm512_store_si512(at, index);
-        const uint32_t* bottom = top + stride;
-        auto q = [&](const uint32_t* row, int i) INLINE_LAMBDA { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[i])); };
-        auto four = [&](const uint32_t* row, int i) INLINE_LAMBDA {
-            const __m256i lo = _mm256_set_m128i(_mm_unpacklo_epi64(q(row, i + 2), q(row, i + 3)), _mm_unpacklo_epi64(q(row, i), q(row, i + 1)));
-            const __m256i hi = _mm256_set_m128i(_mm_unpacklo_epi64(q(row, i + 6), q(row, i + 7)), _mm_unpacklo_epi64(q(row, i + 4), q(row, i + 5)));
-            return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
-        };
-        auto sort = [&](const uint32_t* row, Px* left, Px* right) INLINE_LAMBDA {
-            const __m512i a = four(row, 0), b = four(row, 8);
-            *left = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), b);
-            *right = _mm512_permutex2var_epi32(a, _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31), b);
-        };
-        sort(top, l0, r0);
-        sort(bottom, l1, r1);
+        asm("" : "+m"(at));
+        SortPairs(top, at, l0, r0);
+        SortPairs(top + stride, at, l1, r1);
     }
     ALWAYS_INLINE static Px Window(const uint32_t* p, Lanes offsets) {
         return _mm512_permutexvar_epi32(offsets, _mm512_loadu_si512(p));

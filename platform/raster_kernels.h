@@ -15,7 +15,8 @@
 //   Lanes   N 32-bit integers; Steps (i * step in lane i), Ramp (base plus
 //           steps), Repeat (lanes from n on repeat lane n - 1), Splat32,
 //           Add32, Sub32, Shr16, Clamp (to 0..hi), Index, LoadLanes, Gather,
-//           GatherQuads (texel pairs in a row and the row after), FracWeights
+//           GatherPairs (texel pairs in a row), GatherQuads (texel pairs in a
+//           row and the row after), FracWeights
 //           (bits 8..15 of 16.16 coordinates, as Lerp weights), LoadWeights;
 //           with kWindow, Window (N texels picked from the N after a pointer)
 // Every operation is exact integer arithmetic on values that never leave
@@ -85,6 +86,9 @@ struct Plain {
     ALWAYS_INLINE static Lanes Index(Lanes i, Lanes j, int32_t stride) { return j * stride + i; }
     ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return *p; }
     ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) { return base[index]; }
+    ALWAYS_INLINE static void GatherPairs(const uint32_t* row, Lanes index, Px* l, Px* r) {
+        *l = row[index], *r = row[index + 1];
+    }
     ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
                                           Px* r1) {
         const uint32_t* t = top + uint32_t(index);
@@ -263,15 +267,91 @@ ALWAYS_INLINE int32_t WindowStart(const int32_t* columns, int32_t k, int32_t wid
     return std::min(lo, width - I::N);
 }
 
+// What every row of an unrotated draw reads, in locals: the frame stores
+// could otherwise alias the texture's fields.
+template <class I, Blend B, Variant V>
+struct AxisDraw {
+    Shader<I, B, V> shader;
+    bool skipClear;
+    const uint32_t* pixels;
+    int32_t stride, width, height;
+    const int32_t* columns;
+    const uint16_t* weights;
+    explicit AxisDraw(const ImageJob& job)
+        : shader(*job.shade), skipClear(shader.SkipsClear()), pixels(job.texture->pixels),
+          stride(job.texture->stride), width(job.texture->width), height(job.texture->height),
+          columns(job.columns), weights(job.weights) {}
+};
+
+// The texel pairs of pixels k .. k + N - 1 of an unrotated draw in one
+// texel row: from a window where the columns allow, else one by one.
+template <class I>
+ALWAYS_INLINE void AxisPairs(const uint32_t* row, const int32_t* columns, int32_t k, int32_t width,
+                             typename I::Px* l, typename I::Px* r) {
+    const typename I::Lanes index = I::LoadLanes(columns + k);
+    int32_t start = -1;
+    if constexpr (I::kWindow) start = WindowStart<I>(columns, k, width);
+    if (start < 0) {
+        I::GatherPairs(row, index, l, r);
+    } else {
+        const typename I::Lanes at = I::Sub32(index, I::Splat32(start));
+        *l = I::Window(row + start, at), *r = I::Window(row + start + 1, at);
+    }
+}
+
+// Bilinear unrotated draws that are not shrunk vertically: each texel row
+// serves two screen rows or more, so its texels are weighed along the row
+// once (a texel row and the one after, the rows the current screen row
+// reads), and each screen row only weighs the two.
+template <class I, Blend B, Variant V>
+void SharedRowsBilinear(const ImageJob& job) {
+    using Wide = typename I::Wide;
+    constexpr int32_t kSteps = (FRAME_WIDTH + I::N - 1) / I::N;
+    alignas(64) static Wide across[2][kSteps];  // the rasterizer runs on one thread
+    int32_t held[2] = {-1, -1};                 // texel row in each, or none
+    const AxisDraw<I, B, V> d(job);
+    const auto& [shader, skipClear, pixels, stride, width, height, columns, weights] = d;
+    // The slot holding texel row j, weighed now if no slot does; never the
+    // slot of row `keep`.
+    auto rowOf = [&](int32_t j, int32_t keep) -> const Wide* {
+        for (int slot = 0; slot < 2; slot++)
+            if (held[slot] == j) return across[slot];
+        const int slot = held[0] == keep ? 1 : 0;
+        const uint32_t* row = pixels + j * stride;
+        Wide* out = across[slot];
+        for (int32_t k = 0; k < job.count; k += I::N) {
+            typename I::Px l, r;
+            AxisPairs<I>(row, columns, k, width, &l, &r);
+            *out++ = I::Lerp(I::Widen(l), I::Widen(r), I::LoadWeights(weights + 4 * k));
+        }
+        held[slot] = j;
+        return across[slot];
+    };
+    for (int32_t r = 0; r < job.rowCount; r++) {
+        const int64_t v = job.v0 + r * job.dv64;
+        const int32_t vc = int32_t(std::clamp<int64_t>(v - 32768, 0, int64_t(height - 1) << 16));
+        const int32_t j = vc >> 16;
+        const Wide* top = rowOf(j, j + 1);
+        const Wide* bottom = rowOf(j + 1, j);
+        const Wide fy = I::Splat((vc >> 1) & 0x7F80);
+        // Where the weighed alpha is 0 everywhere, a is 0 and the frame stays
+        // as it is, as when every texel read is clear.
+        PutRow<I>(job.frame + (job.top + r) * FRAME_WIDTH + job.x, job.count, shader,
+                  [&](int32_t k, int32_t, Wide* texel) INLINE_LAMBDA {
+                      *texel = I::Lerp(top[k / I::N], bottom[k / I::N], fy);
+                      return !skipClear || I::AnyAlpha(*texel);
+                  });
+    }
+}
+
 // Unrotated draws: texel columns from the table, one or two texel rows a row.
 template <class I, bool Bilinear, Blend B, Variant V>
 void AxisRows(const ImageJob& job) {
-    const Shader<I, B, V> shader(*job.shade);
-    const bool skipClear = shader.SkipsClear();
-    const uint32_t* const pixels = job.texture->pixels;
-    const int32_t stride = job.texture->stride, width = job.texture->width, height = job.texture->height;
-    const int32_t* const columns = job.columns;
-    const uint16_t* const weights = job.weights;
+    if constexpr (Bilinear) {
+        if (job.dv64 >= -65536 && job.dv64 <= 65536) return SharedRowsBilinear<I, B, V>(job);
+    }
+    const AxisDraw<I, B, V> d(job);
+    const auto& [shader, skipClear, pixels, stride, width, height, columns, weights] = d;
     for (int32_t r = 0; r < job.rowCount; r++) {
         uint32_t* dst = job.frame + (job.top + r) * FRAME_WIDTH + job.x;
         const int64_t v = job.v0 + r * job.dv64;
@@ -293,20 +373,10 @@ void AxisRows(const ImageJob& job) {
             const uint32_t* top = pixels + (vc >> 16) * stride;
             const typename I::Wide fy = I::Splat((vc >> 1) & 0x7F80);
             PutRow<I>(dst, job.count, shader, [&](int32_t k, int32_t, typename I::Wide* texel) INLINE_LAMBDA {
-                const typename I::Lanes index = I::LoadLanes(columns + k);
-                const typename I::Wide fx = I::LoadWeights(weights + 4 * k);
-                int32_t start = -1;
-                if constexpr (I::kWindow) start = WindowStart<I>(columns, k, width);
                 typename I::Px l0, r0, l1, r1;
-                if (start < 0) {
-                    I::GatherQuads(top, stride, index, &l0, &r0, &l1, &r1);
-                } else {
-                    const typename I::Lanes at = I::Sub32(index, I::Splat32(start));
-                    const uint32_t* window = top + start;
-                    l0 = I::Window(window, at), r0 = I::Window(window + 1, at);
-                    l1 = I::Window(window + stride, at), r1 = I::Window(window + stride + 1, at);
-                }
-                return Blerp<I>(l0, r0, l1, r1, fx, fy, skipClear, texel);
+                AxisPairs<I>(top, columns, k, width, &l0, &r0);
+                AxisPairs<I>(top + stride, columns, k, width, &l1, &r1);
+                return Blerp<I>(l0, r0, l1, r1, I::LoadWeights(weights + 4 * k), fy, skipClear, texel);
             });
         }
     }

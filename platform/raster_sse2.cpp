@@ -113,6 +113,15 @@ struct Sse2 {
         return _mm_set_epi32(int32_t(base[at[3]]), int32_t(base[at[2]]), int32_t(base[at[1]]), int32_t(base[at[0]]));
     }
     ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    ALWAYS_INLINE static void GatherPairs(const uint32_t* row, Lanes index, Px* l, Px* r) {
+        alignas(16) uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+        __m128i q[4];
+        for (int i = 0; i < 4; i++) q[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[i]));
+        const __m128i p01 = _mm_unpacklo_epi32(q[0], q[1]), p23 = _mm_unpacklo_epi32(q[2], q[3]);  // l l r r
+        *l = _mm_unpacklo_epi64(p01, p23);
+        *r = _mm_unpackhi_epi64(p01, p23);
+    }
     ALWAYS_INLINE static void GatherQuads(const uint32_t* top, int32_t stride, Lanes index, Px* l0, Px* r0, Px* l1,
                                           Px* r1) {
         alignas(16) uint32_t at[4];
