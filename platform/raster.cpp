@@ -127,16 +127,16 @@ void Constrain(int64_t r, int64_t c, Range range, int64_t* lo, int64_t* hi) {
 // floor((a + y b) / d) for y = y0, y0 + 1, ...: one division at the start,
 // then a step a row. |a + y b| stays below 2^61.
 struct FloorSteps {
-    int64_t q = 0, rem = 0, dq = 0, drem = 0, d = 1;
+    int64_t q = 0, rem = 0;
     FloorSteps() = default;
-    FloorSteps(int64_t a, int64_t b, int64_t divisor, int64_t y0) : d(divisor) {
+    FloorSteps(int64_t a, int64_t b, int64_t d, int64_t y0) {
         const int64_t n = a + y0 * b;
         q = FloorDiv(n, d);
         rem = n - q * d;
-        dq = FloorDiv(b, d);
-        drem = b - dq * d;
     }
-    void Next() {
+    // dq and drem: floor(b / d) and its remainder, shared by every sequence
+    // of the same b and d.
+    void Next(int64_t dq, int64_t drem, int64_t d) {
         q += dq;
         rem += drem;
         if (rem >= d) rem -= d, q++;
@@ -149,9 +149,11 @@ class Edges {
 public:
     Edges(int64_t r0, int64_t rb, int64_t c, Range range, int64_t y0) : r0_(r0), rb_(rb), c_(c), range_(range) {
         if (c == 0) return;
-        const int64_t d = c > 0 ? c : -c;
-        low_ = FloorSteps(r0 - range.lo, rb, d, y0);
-        high_ = FloorSteps(r0 - range.hi, rb, d, y0);
+        d_ = c > 0 ? c : -c;
+        dq_ = FloorDiv(rb, d_);
+        drem_ = rb - dq_ * d_;
+        low_ = FloorSteps(r0 - range.lo, rb, d_, y0);
+        high_ = FloorSteps(r0 - range.hi, rb, d_, y0);
     }
     void Narrow(int64_t y, int64_t* lo, int64_t* hi) const {
         if (c_ == 0) {
@@ -166,13 +168,14 @@ public:
         }
     }
     void Next() {
-        low_.Next();
-        high_.Next();
+        low_.Next(dq_, drem_, d_);
+        high_.Next(dq_, drem_, d_);
     }
 
 private:
     int64_t r0_, rb_, c_;
     Range range_;
+    int64_t d_ = 1, dq_ = 0, drem_ = 0;
     FloorSteps low_, high_;
 };
 

@@ -151,9 +151,11 @@ struct Avx2 {
         return {pairs, pairs};
     }
     // Each pixel's weight (bits 8..15, times 128) in both words of its lane.
+    // Byte 1 of each coordinate to the high byte of both words, halved.
     ALWAYS_INLINE static Wide FracWeights(Lanes c) {
-        const __m256i f = _mm256_and_si256(_mm256_srli_epi32(c, 1), _mm256_set1_epi32(0x7F80));
-        const __m256i both = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+        const __m256i spread = _mm256_setr_epi8(-128, 1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13,
+                                                -128, 1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13);
+        const __m256i both = _mm256_srli_epi16(_mm256_shuffle_epi8(c, spread), 1);
         return {both, both};
     }
 };

@@ -141,9 +141,10 @@ struct Avx512 {
         return {pairs, pairs};
     }
     // Each pixel's weight (bits 8..15, times 128) in both words of its lane.
+    // Byte 1 of each coordinate to the high byte of both words, halved.
     ALWAYS_INLINE static Wide FracWeights(Lanes c) {
-        const __m512i f = _mm512_and_si512(_mm512_srli_epi32(c, 1), _mm512_set1_epi32(0x7F80));
-        const __m512i both = _mm512_or_si512(f, _mm512_slli_epi32(f, 16));
+        const __m512i spread = _mm512_broadcast_i32x4(_mm_setr_epi8(-128, 1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13));
+        const __m512i both = _mm512_srli_epi16(_mm512_shuffle_epi8(c, spread), 1);
         return {both, both};
     }
 };

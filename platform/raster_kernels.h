@@ -221,14 +221,15 @@ void SampledRows(const ImageJob& job) {
     const uint32_t* const pixels = job.texture->pixels;
     const int32_t stride = job.texture->stride;
     const int32_t uHi = (job.texture->width - 1) << 16, vHi = (job.texture->height - 1) << 16;
-    // Inside a row every coordinate is in 0..2^30, so N steps fit in 32 bits.
+    // Inside a row every coordinate is in -2^15..2^30, so N steps fit in 32 bits.
     const typename I::Lanes du = I::Splat32(job.du * I::N), dv = I::Splat32(job.dv * I::N);
     const typename I::Lanes uSteps = I::Steps(job.du), vSteps = I::Steps(job.dv);
-    const typename I::Lanes half = I::Splat32(32768);
     for (int32_t r = 0; r < job.rowCount; r++) {
         const Row& row = job.rows[r];
         if (row.count <= 0) continue;
-        typename I::Lanes u = I::Ramp(row.u, uSteps), v = I::Ramp(row.v, vSteps);
+        // Bilinear samples at (u - 1/2, v - 1/2): the half taken once a row.
+        const int32_t half = Bilinear ? 32768 : 0;
+        typename I::Lanes u = I::Ramp(row.u - half, uSteps), v = I::Ramp(row.v - half, vSteps);
         PutRow<I>(job.frame + (job.top + r) * FRAME_WIDTH + row.x, row.count, shader,
                   [&](int32_t, int32_t n, typename I::Wide* texel) INLINE_LAMBDA {
                       typename I::Lanes pu = u, pv = v;
@@ -245,8 +246,7 @@ void SampledRows(const ImageJob& job) {
                           *texel = I::Widen(px);
                           return true;
                       } else {
-                          const typename I::Lanes uc = I::Clamp(I::Sub32(pu, half), uHi);
-                          const typename I::Lanes vc = I::Clamp(I::Sub32(pv, half), vHi);
+                          const typename I::Lanes uc = I::Clamp(pu, uHi), vc = I::Clamp(pv, vHi);
                           typename I::Px l0, r0, l1, r1;
                           I::GatherQuads(pixels, stride, I::Index(I::Shr16(uc), I::Shr16(vc), stride), &l0, &r0, &l1, &r1);
                           return Blerp<I>(l0, r0, l1, r1, I::FracWeights(uc), I::FracWeights(vc), skipClear, texel);
