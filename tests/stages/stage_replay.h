@@ -45,11 +45,9 @@ inline std::vector<StepState> trace;
 inline int32_t (*replayBody)(const CMover** body) = nullptr;
 inline int32_t replayStage = 0;
 
-// Runs in every logic step of the stage, behind the enemies; it also keeps
-// the ship from dying, the same in every viewing.
-inline void TraceStep(CMover*) {
-    if (replayState == REPLAY_OFF) return;
-    gameWorld.playerShip.hitRoutine = IgnoreShipHit;
+// The state of this step, with the fight's body (which: 0 none) if any.
+// Takes one draw from the generator, the same in every viewing.
+inline StepState CaptureStep(int32_t which, const CMover* b) {
     const CMyShip& ship = gameWorld.playerShip;
     const StageContext& stage = gameWorld.stageContext;
     StepState s{stage.STAGE_COUNTER, inputBits, ship.x, ship.y, runScore.low, runScore.high,
@@ -57,8 +55,7 @@ inline void TraceStep(CMover*) {
                 CountActive(gameWorld.airEnemies),
                 CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower),
                 moverSerial, RandomUpTo(1 << 30)};
-    const CMover* b = nullptr;
-    if (const int32_t which = replayBody(&b)) {
+    if (which && b) {
         s.body = which;
         s.bodyLife = b->life;
         s.bodyAge = b->age;
@@ -66,7 +63,17 @@ inline void TraceStep(CMover*) {
         s.bodyX = b->x;
         s.bodyY = b->y;
     }
-    trace.push_back(s);
+    return s;
+}
+
+// Runs in every logic step of the stage, behind the enemies; it also keeps
+// the ship from dying, the same in every viewing.
+inline void TraceStep(CMover*) {
+    if (replayState == REPLAY_OFF) return;
+    gameWorld.playerShip.hitRoutine = IgnoreShipHit;
+    const CMover* b = nullptr;
+    const int32_t which = replayBody(&b);
+    trace.push_back(CaptureStep(which, b));
 }
 
 inline int32_t replayStartPoint = 0;
