@@ -180,6 +180,7 @@ void GameplayFrame(GameWorld* world) {
                 w.seMuted = 1;
             }
         }
+        const SceneRoutine scene = w.scene;
         for (int i = 0; i < steps; i++) {
             // Soft slow: every fifth step only counts.
             if (softSlow && w.AD_COUNTER % 5 == 0) {
@@ -188,6 +189,9 @@ void GameplayFrame(GameWorld* world) {
             }
             w.stageController(&w.stageContext);
             UpdateWorld(world);
+            // A step that left the play (a playback's end, back to the title)
+            // ends the fast-forward: nothing after it is played on.
+            if (w.scene != scene) break;
         }
         CountDownInputLock(world);
         if (replayState != REPLAY_PLAYING) playData.totalPlayFrames++;

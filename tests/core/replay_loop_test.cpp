@@ -109,4 +109,30 @@ TEST_F(ReplayLoopTest, RecordedRunReplaysStepForStep) {
     }
 }
 
+// A section that leaves the play at its call number leaveAt (0: never), as
+// an all-clear playback's last step goes back to the title.
+int sectionCalls = 0, leaveAt = 0;
+void LeavingSection(StageContext*) {
+    if (++sectionCalls == leaveAt) gameWorld.scene = MenuWorldFrame;
+}
+
+// Fast-forward runs its 32 steps in a frame, but none after a step that left
+// the play: what follows is not played on.
+TEST_F(ReplayLoopTest, AStepThatLeavesThePlayEndsTheFastForward) {
+    InitGame();
+    replaySlots[4].used = 1;
+    replaySlots[4].stageScores.mode = MODE_ORIGINAL;
+    for (const int at : {0, 2}) {
+        ASSERT_TRUE(StartReplayPlayback(4));
+        gameWorld.scene = GameplayFrame;
+        gameWorld.stageController = LeavingSection;
+        sectionCalls = 0;
+        leaveAt = at;
+        Press(KEY_C);
+        ASSERT_TRUE(Frame());
+        EXPECT_EQ(sectionCalls, at ? at : 32);
+        EXPECT_EQ(replayIndex, at ? at : 32);
+    }
+}
+
 } // namespace
