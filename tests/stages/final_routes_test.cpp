@@ -10,6 +10,7 @@
 #include "frontend/endings.h"
 #include "frontend/name_entry.h"
 #include "frontend/stage_clear.h"
+#include "frontend/title_menu.h"
 #include "final_boss_fight.h"
 #include "platform/input.h"
 #include "stages/stage5_objects.h"
@@ -100,4 +101,51 @@ TEST_F(FinalRoutes, AContinueDuringTheRollingFormLetsTheBossEscape) {
     EXPECT_LT(shell->y, -200);
     EXPECT_EQ(Progress(), 12);
     ASSERT_NO_FATAL_FAILURE(ToThePartialEnding(notAllScreen01));
+}
+
+// Stage-select play of stage 5 takes its route from the progress reached:
+// 11 lets the boss escape, 13 brings the true form; either way the stage's
+// end is the single-stage end, back to the title, with no progress made.
+TEST_F(FinalRoutes, StageSelectTakesItsRouteFromTheProgress) {
+    struct Case {
+        int32_t progress, route;
+        MoverRoutine afterOpening;
+    };
+    for (const Case& c : {Case{11, 1, FinalBossEscape}, Case{13, 2, FinalBossTrueForm}}) {
+        SCOPED_TRACE(c.progress);
+        gameMode = MODE_ORIGINAL;
+        stageSelectStage = 5;
+        playData.progress[PLAY_ORIGINAL] = c.progress;
+        Start(5, 1);
+        // The stage-5 boss worn down; the rolling form killed once it can be hit.
+        ASSERT_GT(StepUntil(
+                      [] {
+                          for (CEnemy& e : gameWorld.bosses)
+                              if (e.IsActive() && e.onDestroyed == Stage5BossDeath && e.hitMode == HIT_NORMAL &&
+                                  e.update != Stage5BossDying)
+                                  e.Damage(4000, WEAPON_MAIN, 0);
+                          return Boss() && Boss()->hitMode == HIT_NORMAL;
+                      },
+                      20000),
+                  0);
+        EXPECT_EQ(finalBossRoute, c.route);
+        Finish(Boss());
+        CMover* shell = Boss();
+        ASSERT_NE(shell, nullptr);
+        ASSERT_GT(StepUntil([&] { return shell->update != FinalBossOpening; }, 300), 0);
+        EXPECT_EQ(shell->update, c.afterOpening);
+        EXPECT_EQ(finalBossRoute, c.route);
+        if (c.route == 2) {
+            ASSERT_GT(StepUntil([&] { return shell->hitMode == HIT_NORMAL; }, 100), -1);
+            Finish(shell);
+        }
+        Press(KEY_Z); // the tally skipped
+        ASSERT_GT(StepUntil([] { return gameWorld.scene == GameOverScene; }, 3000), 0);
+        Press(KEY_Z, false);
+        ASSERT_GT(StepUntil([] { return gameWorld.stageController == TitleStageController; }, 800), 0);
+        EXPECT_EQ(NameEntry(), nullptr);
+        EXPECT_EQ(Progress(), c.progress);
+        ResetWorld();
+        CancelPendingStageClear();
+    }
 }
