@@ -36,6 +36,7 @@
 #include "enemies/tanks.h"
 #include "game/wiring.h"
 #include "platform/graphics.h"
+#include "platform/random.h"
 #include "platform/testing.h"
 #include "player/stars.h"
 #include "presentation/explosions.h"
@@ -213,6 +214,7 @@ void FillWorld(std::initializer_list<Group> groups) {
     GameWorld& w = gameWorld;
     w.playerShip.x = 360;
     w.playerShip.y = 430;
+    SeedRandom(4357);  // the generator's own first seed: the fight the same in every fill and run
     Sequence s;
     // The fight first, in a world that holds nothing else yet.
     if (std::find(groups.begin(), groups.end(), kEffects) != groups.end()) Battle(w, s);
