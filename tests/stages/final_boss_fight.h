@@ -6,13 +6,11 @@
 #pragma once
 #include <functional>
 
-#include "core/my_ship.h"
+#include "boss_fight.h"
 #include "core/play_data.h"
-#include "core/run_state.h"
-#include "stage_run.h"
 #include "stages/final_boss.h"
 
-class FinalBossFight : public StageRun {
+class FinalBossFight : public BossFight {
 protected:
     void SetUp() override {
         StageRun::SetUp();

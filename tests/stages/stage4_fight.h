@@ -1,13 +1,11 @@
 // Stage 4's fights in the running world: finding the mid-boss and the boss,
-// a ship that cannot die (the test-only switch is its hit routine, put back
-// every step), the score as one number and the stars on screen.
+// the score as one number and the stars on screen.
 #pragma once
-#include "core/my_ship.h"
+#include "boss_fight.h"
 #include "core/score.h"
-#include "stage_run.h"
 #include "stages/stage4_objects.h"
 
-class Stage4Fight : public StageRun {
+class Stage4Fight : public BossFight {
 protected:
     template <class Pool>
     static CMover* FindIn(Pool& pool, MoverRoutine death) {
@@ -24,7 +22,6 @@ protected:
         return n;
     }
 
-    static void Invincible() { gameWorld.playerShip.hitRoutine = IgnoreShipHit; }
     static int64_t Score() { return int64_t(runScore.high) * SCORE_UNIT + runScore.low; }
     static int32_t Stars() { return CountActive(gameWorld.stars); }
 

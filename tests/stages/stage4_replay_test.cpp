@@ -3,213 +3,48 @@
 // steps per frame: every step to the clear must come out the same. The
 // test-only step that keeps the ship alive also wears the boss down and
 // takes the ship to its pickup, alike in the recording and every viewing.
-#include <algorithm>
-#include <ostream>
-#include <vector>
-
-#include "core/input.h"
-#include "core/replay.h"
-#include "core/score.h"
-#include "frontend/stage_clear.h"
-#include "platform/random.h"
-#include "platform/input.h"
 #include "player/boss_rewards.h"
 #include "stage4_fight.h"
+#include "stage_replay.h"
 
 namespace {
 
-// What one logic step left behind.
-struct StepState {
-    int32_t counter;
-    InputBits input;
-    double shipX, shipY;
-    int32_t scoreLow, scoreHigh, destroyed;
-    int32_t body;                         // 1 the mid-boss, 2 the boss, 0 none
-    int32_t bodyLife, bodyAge, bodyTimer;
-    double bodyX, bodyY, scrollY;
-    int32_t airEnemies, bullets, serial;
-    int32_t nextDraw; // a draw from the generator stands for its state
-    bool operator==(const StepState&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const StepState& s) {
-    return os << "counter " << s.counter << " input " << s.input << " ship " << s.shipX << ","
-              << s.shipY << " score " << s.scoreHigh << ":" << s.scoreLow << " destroyed "
-              << s.destroyed << " body " << s.body << " life " << s.bodyLife << " age " << s.bodyAge << " timer "
-              << s.bodyTimer << " at " << s.bodyX << "," << s.bodyY << " scroll " << s.scrollY
-              << " air " << s.airEnemies << " bullets " << s.bullets << " serial " << s.serial
-              << " draw " << s.nextDraw;
-}
-
-std::vector<StepState> trace;
-
-CMover* Body() {
-    for (CEnemy& e : gameWorld.airEnemies)
-        if (e.IsActive() && e.onDestroyed == Stage4BossDeath) return &e;
-    return nullptr;
-}
-
-// Runs in every logic step of the stage, behind the enemies; it also keeps
-// the ship from dying, the same in every viewing.
-void TraceStep(CMover*) {
-    if (replayState == REPLAY_OFF) return;
-    gameWorld.playerShip.hitRoutine = IgnoreShipHit;
-    if (CMover* b = Body(); b && b->hitMode == HIT_NORMAL && b->life > 0) b->Damage(1500, 0, 0);
-    for (const CMover& item : gameWorld.stars)
-        if (item.IsActive() && item.update == RewardItemFloat) {
-            gameWorld.playerShip.x = item.x;
-            gameWorld.playerShip.y = item.y;
-        }
-    const CMyShip& ship = gameWorld.playerShip;
-    const StageContext& stage = gameWorld.stageContext;
-    StepState s{stage.STAGE_COUNTER, inputBits, ship.x, ship.y, runScore.low, runScore.high,
-                enemiesDestroyed, 0, -1, -1, -1, 0, 0, stage.scrollY,
-                CountActive(gameWorld.airEnemies),
-                CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower),
-                moverSerial, RandomUpTo(1 << 30)};
-    if (const CMover* b = Body()) {
-        s.body = 2;
-        s.bodyLife = b->life;
-        s.bodyAge = b->age;
-        s.bodyTimer = b->timer;
-        s.bodyX = b->x;
-        s.bodyY = b->y;
-    }
-    trace.push_back(s);
-}
-
-int32_t replayStartPoint = 0;
-bool playing = false; // a playback waits for the stage to start
-
-// The stage starts from inside a world update, as the loader starts it, and
-// the recording (or the playback and its seed) with it.
-void StartStageRecorded(CMover* starter) {
-    starter->Init(0, 0, 0, 0, nullptr);
-    starter->update = TraceStep;
-    if (playing) replayState = REPLAY_PLAYING;
-    ResetRun();
-    StartStage(4, replayStartPoint);
-    StartReplayRecording();
-    gameWorld.playerShip.PowerUp();
-    gameWorld.playerShip.PowerUp();
-    trace.clear();
-}
-
-constexpr int REPLAY_SLOT = 4;
-
-class Stage4Replay : public Stage4Fight {
+class Stage4Hands : public Stage4Fight {
 protected:
-    void TearDown() override {
-        ClearReplaySlots();
-        replayIndex = 0;
-        replayState = REPLAY_OFF;
-        runStageScores = StageScoreRecord{};
-        SetDefaultButtons();
-        CancelPendingStageClear();
-        trace.clear();
-        playing = false;
-        Stage4Fight::TearDown();
+    static int32_t Body(const CMover** body) {
+        *body = Boss();
+        return *body ? 2 : 0;
     }
 
-    static void Begin(int32_t point) {
-        replayStartPoint = point;
-        CMover* starter = AllocObject(gameWorld.screenObjects);
-        ASSERT_NE(starter, nullptr);
-        starter->Init(0, 0, 0, 0, nullptr);
-        starter->update = StartStageRecorded;
-        gameWorld.scene = GameplayFrame;
-        gameWorld.stageController = IdleStageController;
-        ASSERT_TRUE(Frame());
-        ASSERT_EQ(currentStage, 4);
+    static void WearDownAndPickUp() {
+        if (CMover* b = Boss(); b && b->hitMode == HIT_NORMAL && b->life > 0) b->Damage(1500, 0, 0);
+        for (const CMover& item : gameWorld.stars)
+            if (item.IsActive() && item.update == RewardItemFloat) {
+                gameWorld.playerShip.x = item.x;
+                gameWorld.playerShip.y = item.y;
+            }
     }
 
-    // The original mode with ship type 0, played to the clear.
-    void Record(int32_t point) {
-        ResetWorld();
-        softSlow = 0;
-        replayState = REPLAY_OFF;
-        gameMode = MODE_ORIGINAL;
-        gameWorld.playerShip.Init(0);
-        ASSERT_NO_FATAL_FAILURE(Begin(point));
-        ASSERT_EQ(replayState, REPLAY_RECORDING);
-        recordFrames = 0;
-        for (; !Cleared(); recordFrames++) {
-            ASSERT_LT(recordFrames, 60000) << "no clear";
-            PressHands(recordFrames);
-            ASSERT_TRUE(Frame());
-        }
-        plat::test::ReleaseAllKeys();
-        ASSERT_EQ(trace.size(), size_t(replayIndex));
-        runStageScores.mode = gameMode;
-        runScore.shipType = gameWorld.playerShip.shipType;
-        ASSERT_TRUE(SaveReplay(REPLAY_SLOT));
-        recorded = trace;
-    }
-
-    // A viewer with another mode, ship, seed and bindings loads the file and
-    // plays the slot, holding key to fast-forward.
-    void PlayBack(int32_t point, int key, int perFrame) {
-        ResetWorld();
-        softSlow = 0; // the recording's last load does not carry over
-        CancelPendingStageClear();
-        ClearReplaySlots();
-        replayState = REPLAY_OFF;
-        gameMode = MODE_SIMPLE;
-        gameWorld.playerShip.Init(2);
-        SeedRandom(1);
-        shotMask = PAD_BUTTON2;
-        lockMask = PAD_BUTTON1;
-        ASSERT_TRUE(LoadReplays());
-        ASSERT_TRUE(StartReplayPlayback(REPLAY_SLOT));
-        // Played from the step at which it was recorded: the frame that
-        // starts the stage takes no word of it.
-        replayState = REPLAY_OFF;
-        playing = true;
-        trace.clear();
-        ASSERT_NO_FATAL_FAILURE(Begin(point));
-        playing = false;
-        ASSERT_EQ(replayState, REPLAY_PLAYING);
-        if (key) plat::test::SetKey(key, true);
-        int frames = 0;
-        while (trace.size() < recorded.size()) {
-            ASSERT_LT(frames, 70000) << "the replay stalled";
-            ASSERT_TRUE(Frame());
-            frames++;
-        }
-        plat::test::ReleaseAllKeys();
-        // Soft slow skips the same steps as in the recording.
-        EXPECT_LE(frames, recordFrames / perFrame + 2);
-        EXPECT_EQ(gameMode, MODE_ORIGINAL);
-        EXPECT_EQ(gameWorld.playerShip.shipType, 0);
-        for (size_t i = 0; i < recorded.size(); i++)
-            ASSERT_EQ(trace[i], recorded[i]) << "step " << i << " at " << perFrame << " per frame";
-    }
-
-    void RoundTrip(int32_t point) {
-        ASSERT_NO_FATAL_FAILURE(Record(point));
-        const struct {
-            int key, perFrame;
-        } viewings[] = {{0, 1}, {KEY_X, 4}, {KEY_C, 32}};
-        for (const auto& v : viewings) ASSERT_NO_FATAL_FAILURE(PlayBack(point, v.key, v.perFrame));
-    }
-
-    static bool Cleared() { return Stage().stagePhase == PHASE_STAGE_CLEAR; }
     // Fire all along, sway under the boss, tap the lock button now and then.
-    static void PressHands(int step) {
-        const CMover* b = Body();
+    static InputBits Hands(int step) {
+        const CMover* b = Boss();
         const double tx = b ? b->x : 360;
         const double sx = gameWorld.playerShip.x;
-        Press(KEY_LEFT, sx > tx + 4);
-        Press(KEY_RIGHT, sx < tx - 4);
-        Press(KEY_Z, step % 120 < 100);
-        Press(KEY_X, step % 120 >= 100);
+        InputBits bits = step % 120 < 100 ? FIRE : LOCK;
+        if (sx > tx + 4) bits |= PAD_LEFT;
+        if (sx < tx - 4) bits |= PAD_RIGHT;
+        return bits;
     }
-    bool Any(bool (*test)(const StepState&)) const {
-        return std::any_of(recorded.begin(), recorded.end(), test);
-    }
+};
 
-    std::vector<StepState> recorded;
-    int recordFrames = 0;
+class Stage4Replay : public StageReplay<Stage4Hands> {
+protected:
+    void SetUp() override {
+        StageReplay<Stage4Hands>::SetUp();
+        replayStage = 4;
+        replayBody = Body;
+        replayStepWork = WearDownAndPickUp;
+    }
 };
 
 TEST_F(Stage4Replay, FromTheBossToTheClear) {

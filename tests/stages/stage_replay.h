@@ -24,8 +24,8 @@ struct StepState {
     int32_t scoreLow, scoreHigh, destroyed;
     int32_t body;                         // 1 the mid-boss, 2 the boss, 0 none
     int32_t bodyLife, bodyAge, bodyTimer;
-    double bodyX, bodyY, scrollY;
-    int32_t airEnemies, bullets, serial;
+    double bodyX, bodyY, scrollX, scrollY;
+    int32_t airEnemies, bullets, stars, serial;
     int32_t nextDraw; // a draw from the generator stands for its state
     bool operator==(const StepState&) const = default;
 };
@@ -34,16 +34,21 @@ inline std::ostream& operator<<(std::ostream& os, const StepState& s) {
     return os << "counter " << s.counter << " input " << s.input << " ship " << s.shipX << ","
               << s.shipY << " score " << s.scoreHigh << ":" << s.scoreLow << " destroyed "
               << s.destroyed << " body " << s.body << " life " << s.bodyLife << " age " << s.bodyAge << " timer "
-              << s.bodyTimer << " at " << s.bodyX << "," << s.bodyY << " scroll " << s.scrollY
-              << " air " << s.airEnemies << " bullets " << s.bullets << " serial " << s.serial
+              << s.bodyTimer << " at " << s.bodyX << "," << s.bodyY << " scroll " << s.scrollX << ","
+              << s.scrollY << " air " << s.airEnemies << " bullets " << s.bullets << " stars "
+              << s.stars << " serial " << s.serial
               << " draw " << s.nextDraw;
 }
 
 inline std::vector<StepState> trace;
 
-// The fight's body on the field: 1 its mid-boss, 2 its boss, 0 none.
+// The fight's body on the field: 1 its mid-boss, 2 its boss (or the form
+// its test numbers), 0 none.
 inline int32_t (*replayBody)(const CMover** body) = nullptr;
 inline int32_t replayStage = 0;
+// The test's own work in every traced step before its record, the same in
+// every viewing; none when null.
+inline void (*replayStepWork)() = nullptr;
 
 // The state of this step, with the fight's body (which: 0 none) if any.
 // Takes one draw from the generator, the same in every viewing.
@@ -51,10 +56,10 @@ inline StepState CaptureStep(int32_t which, const CMover* b) {
     const CMyShip& ship = gameWorld.playerShip;
     const StageContext& stage = gameWorld.stageContext;
     StepState s{stage.STAGE_COUNTER, inputBits, ship.x, ship.y, runScore.low, runScore.high,
-                enemiesDestroyed, 0, -1, -1, -1, 0, 0, stage.scrollY,
+                enemiesDestroyed, 0, -1, -1, -1, 0, 0, stage.scrollX, stage.scrollY,
                 CountActive(gameWorld.airEnemies),
                 CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower),
-                moverSerial, RandomUpTo(1 << 30)};
+                CountActive(gameWorld.stars), moverSerial, RandomUpTo(1 << 30)};
     if (which && b) {
         s.body = which;
         s.bodyLife = b->life;
@@ -71,6 +76,7 @@ inline StepState CaptureStep(int32_t which, const CMover* b) {
 inline void TraceStep(CMover*) {
     if (replayState == REPLAY_OFF) return;
     gameWorld.playerShip.hitRoutine = IgnoreShipHit;
+    if (replayStepWork) replayStepWork();
     const CMover* b = nullptr;
     const int32_t which = replayBody(&b);
     trace.push_back(CaptureStep(which, b));
@@ -79,6 +85,17 @@ inline void TraceStep(CMover*) {
 inline int32_t replayStartPoint = 0;
 inline bool playing = false; // a playback waits for the stage to start
 
+// The stage at its point with the recording starting, and a ship of two
+// power levels.
+inline void StartStageAt(int32_t point) {
+    StartStage(replayStage, point);
+    StartReplayRecording();
+    gameWorld.playerShip.PowerUp();
+    gameWorld.playerShip.PowerUp();
+}
+// How the test starts its stretch; the stage at its point unless it says.
+inline void (*replayStart)(int32_t point) = StartStageAt;
+
 // The stage starts from inside a world update, as the loader starts it, and
 // the recording (or the playback and its seed) with it.
 inline void StartStageRecorded(CMover* starter) {
@@ -86,10 +103,7 @@ inline void StartStageRecorded(CMover* starter) {
     starter->update = TraceStep;
     if (playing) replayState = REPLAY_PLAYING;
     ResetRun();
-    StartStage(replayStage, replayStartPoint);
-    StartReplayRecording();
-    gameWorld.playerShip.PowerUp();
-    gameWorld.playerShip.PowerUp();
+    replayStart(replayStartPoint);
     trace.clear();
 }
 
@@ -107,6 +121,8 @@ protected:
         CancelPendingStageClear();
         trace.clear();
         playing = false;
+        replayStepWork = nullptr;
+        replayStart = StartStageAt;
         Fight::TearDown();
     }
 
@@ -185,12 +201,17 @@ protected:
             ASSERT_EQ(trace[i], recorded[i]) << "step " << i << " at " << perFrame << " per frame";
     }
 
-    void RoundTrip(int32_t point, int steps = 0) {
-        ASSERT_NO_FATAL_FAILURE(Record(point, steps));
+    // Plain, fast-forwarded with X and with C.
+    void PlayBackAll(int32_t point) {
         const struct {
             int key, perFrame;
         } viewings[] = {{0, 1}, {KEY_X, 4}, {KEY_C, 32}};
         for (const auto& v : viewings) ASSERT_NO_FATAL_FAILURE(PlayBack(point, v.key, v.perFrame));
+    }
+
+    void RoundTrip(int32_t point, int steps = 0) {
+        ASSERT_NO_FATAL_FAILURE(Record(point, steps));
+        ASSERT_NO_FATAL_FAILURE(PlayBackAll(point));
     }
 
     bool Any(bool (*test)(const StepState&)) const {
