@@ -35,6 +35,16 @@ inline bool RunUntil(const std::function<bool()>& done, int cap) {
     return done();
 }
 
+inline Figures Summary(std::vector<double>& ms, int bullets) {
+    if (ms.empty()) return {0, 0, 0, 0};
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], static_cast<int>(ms.size()), bullets};
+}
+
+inline int LiveBullets() {
+    return CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower);
+}
+
 // Times every step while timed() holds, until steps of them are taken.
 inline Figures Time(const std::function<bool()>& timed, int steps, const std::function<void()>& extra,
              int cap) {
@@ -48,12 +58,23 @@ inline Figures Time(const std::function<bool()>& timed, int steps, const std::fu
         const auto end = std::chrono::steady_clock::now();
         if (!measure) continue;
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        bullets = std::max(bullets, CountActive(gameWorld.enemyBullets) +
-                                        CountActive(gameWorld.enemyBulletsLower));
+        bullets = std::max(bullets, LiveBullets());
     }
-    if (ms.empty()) return {0, 0, 0, 0};
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], static_cast<int>(ms.size()), bullets};
+    return Summary(ms, bullets);
+}
+
+// Times every step while timed() holds, stopping at the first that it does not.
+inline Figures TimeWhile(const std::function<bool()>& timed, int cap) {
+    std::vector<double> ms;
+    int bullets = 0;
+    for (int i = 0; i < cap && timed(); i++) {
+        const auto start = std::chrono::steady_clock::now();
+        Step();
+        const auto end = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        bullets = std::max(bullets, LiveBullets());
+    }
+    return Summary(ms, bullets);
 }
 
 inline void Print(const char* scene, const Figures& f) {
@@ -61,12 +82,13 @@ inline void Print(const char* scene, const Figures& f) {
                 f.median, f.p95, f.steps, f.bullets);
 }
 
-// An empty world in UNLIMITED on the stage given, the ship low in the middle.
-inline void FreshStage(int32_t stage) {
+// An empty world in the mode (UNLIMITED unless given) on the stage given,
+// the ship low in the middle.
+inline void FreshStage(int32_t stage, int32_t mode = MODE_UNLIMITED, uint32_t seed = 77777) {
     ResetWorld();
     gameWorld.stageContext.Reset();
-    SeedRandom(77777);
-    gameMode = MODE_UNLIMITED;
+    SeedRandom(seed);
+    gameMode = mode;
     currentStage = stage;
     CMyShip& ship = gameWorld.playerShip;
     ship.Init(0);

@@ -3,41 +3,19 @@
 // bits up and firing, and the last form's crash, whose fountain fires 320
 // bullets in one step. Prints the median and the 95th percentile in
 // milliseconds.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
-#include "core/main_loop.h"
-#include "core/my_ship.h"
-#include "core/run_state.h"
 #include "core/stage_assets.h"
-#include "core/world.h"
-#include "core/world_update.h"
 #include "game/wiring.h"
-#include "platform/random.h"
-#include "stages/stage5_objects.h"
-#include "stages/stage_sections.h"
 #include "logic_step.h"
+#include "stages/stage5_objects.h"
 
 namespace {
 
 using namespace bench;
 
 CMover* FreshBoss() {
-    ResetWorld();
-    gameWorld.stageContext.Reset();
-    SeedRandom(77777);
-    gameMode = MODE_UNLIMITED;
-    currentStage = 5;
-    CMyShip& ship = gameWorld.playerShip;
-    ship.Init(0);
-    ShowShipForStage(true);
-    ship.x = 360;
-    ship.y = 440;
-    gameWorld.scene = GameplayFrame;
-    gameWorld.stageController = IdleStageController;
+    FreshStage(5);
     SpawnStage5Boss(360, 240);
     for (CEnemy& e : gameWorld.bosses)
         if (e.IsActive() && e.onDestroyed == Stage5BossDeath) {
