@@ -208,18 +208,9 @@ void MiddleEnemy11Update(CMover* s) {
 }
 
 void DrawMiddleEnemy11(CMover* s) {
-    struct Flame {
-        double dx, dy;
-        int32_t degrees;
-    };
     static constexpr Flame kFlames[5] = {
         {20, 6, 110}, {-20, 6, 250}, {20, 14, 135}, {-20, 14, 205}, {0, 27, 180}};
-    SetBlendMode(BLEND_ADD_LIGHT, 200);
-    const double scale = (s->age % 3 + 2.5) / 3;
-    for (const Flame& f : kFlames)
-        DrawImageRotatedF(static_cast<float>(s->x + f.dx), static_cast<float>(s->y + f.dy), scale,
-                          DegToRad(f.degrees), flush_R[0], 1, 0);
-    SetBlendMode(BLEND_OPAQUE, 0);
+    DrawThrusterFlames(s, FLASH_RED, (s->age % 3 + 2.5) / 3, 0, kFlames);
     DrawObjectDamaged(s);
 }
 

@@ -51,9 +51,9 @@ void ScatterLargeDebris(double x, double y, ImageHandle* centre) {
     ScatterCornerDebris(x, y, hahen_silver);
 }
 
-Point SpawnWreckBlast(const CMover* w, int32_t layer) {
+Point SpawnWreckBlast(const CMover* w, int32_t layer, int32_t below) {
     const int32_t dx = RandomRange(w->boxLeft + 10, -w->boxRight - 10);
-    const int32_t dy = RandomRange(w->boxTop + 10, -w->boxBottom - 10);
+    const int32_t dy = RandomRange(w->boxTop + 10, -w->boxBottom - 10) + below;
     const double scale = RandomRange(5, 15) / 10.0;
     const int32_t period = RandomRange(1, 3);
     const Point p{w->x + dx, w->y + dy};
@@ -61,9 +61,9 @@ Point SpawnWreckBlast(const CMover* w, int32_t layer) {
     return p;
 }
 
-void BurningWreckBlasts(const CMover* w, int32_t layer) {
-    SpawnWreckBlast(w, layer);
-    const Point p = SpawnWreckBlast(w, layer);
+void BurningWreckBlasts(const CMover* w, int32_t layer, int32_t below) {
+    SpawnWreckBlast(w, layer, below);
+    const Point p = SpawnWreckBlast(w, layer, below);
     SpawnEffect(p.x, p.y, redRing, 3, layer, 1.0, EffectGrowFade); // blastLight128
     PlaySe(blastSounds[RandomRange(1, 3)]);
     PlaySe(blastSounds[RandomUpTo(10)]);

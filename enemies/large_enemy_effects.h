@@ -46,10 +46,11 @@ inline void ScatterCornerDebris(double x, double y, ImageHandle* images) {
 // (speed 5, scale 1) at each corner 30 pixels out.
 void ScatterLargeDebris(double x, double y, ImageHandle* centre);
 // A blast drifting up at a random point of the wreck's box widened by 10
-// pixels: draws dx, dy, the scale (0.6..1.4) and the period (2). Returns the point.
-Point SpawnWreckBlast(const CMover* wreck, int32_t layer);
+// pixels and moved down by `below`: draws dx, dy, the scale (0.6..1.4) and
+// the period (2). Returns the point.
+Point SpawnWreckBlast(const CMover* wreck, int32_t layer, int32_t below = 0);
 // Two wreck blasts, a glow at the second point and two blast sounds drawn.
-void BurningWreckBlasts(const CMover* wreck, int32_t layer);
+void BurningWreckBlasts(const CMover* wreck, int32_t layer, int32_t below = 0);
 // The final burst: count blasts flung from around (x, y); each draws its
 // period (2..3), scale (0.1..1), vy and vx (within speed), dy and dx (within 20).
 void ScatterWreckBlasts(double x, double y, int32_t count, int32_t speed, int32_t layer);

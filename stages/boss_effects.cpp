@@ -9,6 +9,7 @@
 #include "core/world.h"
 #include "enemies/bullet_cancel.h"
 #include "enemies/large_enemy_effects.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "player/stars.h"
@@ -76,6 +77,25 @@ void BigBlast(CMover* o, bool debris, int32_t shakeSteps, int32_t cancelFrames, 
     CancelBullets(o, cancelFrames, 1, 2);
 }
 
+void BowBlast(CMover* b) {
+    PlayBigBlastSe();
+    const double x = b->x, y = b->y - 210;
+    SpawnExplosionBurst(x, y, b->vx, b->vy, 17);
+    RingFlashAt(x, y, 19, 2.0, 1.5, {0.6, 0.5, 0.5, 0.4});
+    ScatterParticlesXY(x, y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
+    for (const BlastOffset& p : {BlastOffset{30, 0}, {-30, 0}, {30, 30}, {-30, 30}})
+        ScatterParticlesXY(x + p.dx, y + p.dy, 5, 5, 1, 1, 1.0, hahen_silver, 1, 8);
+    CancelBullets(b, 60, 1, 2);
+    StartScreenShake(30, 20);
+}
+
+void FlyingBossWreck(CMover* b, MoverRoutine dying) {
+    TurnIntoWreck(b, dying);
+    b->vy = -0.5;
+    StartScreenShake(400, 2);
+    StopMusicTrack();
+}
+
 void FinalBlast(const CMover* o, int32_t layer, double dy, double ring1, double ring2,
                 std::initializer_list<double> bursts, ImageHandle* firstDebris) {
     BurstsAround(o, layer, false, dy);
@@ -102,6 +122,14 @@ BlastPoint HullBlast(const CMover* o, int32_t layer) {
     const BlastPoint b{o->x + dx, o->y + dy, s};
     SpawnExplosion(b.x, b.y, 0, -3, s, p, layer, blast01);
     return b;
+}
+
+void HullBlastsWithDebris(const CMover* o) {
+    for (int i = 0; i < 2; i++) {
+        const BlastPoint p = HullBlast(o, 18);
+        ScatterParticlesXY(p.x, p.y, 8, 8, 1, 1, p.scale, hahen_red, 1, 2);
+        ScatterParticlesXY(p.x, p.y, 8, 8, 1, 1, p.scale, hahen_parts01, 1, 1);
+    }
 }
 
 namespace {

@@ -62,6 +62,13 @@ void FlingExplosions(const CMover* o, int32_t count, int32_t speed, int32_t laye
 // bullet cancel of cancelFrames homing to the object at level 2.
 void BigBlast(CMover* o, bool debris, int32_t shakeSteps, int32_t cancelFrames,
               double ringDy = 0);
+// The big blast at a long mid-boss's bow, 210 above it: the big-blast
+// chord, a burst, the ring flash on 19, blue debris with silver around it, a
+// bullet cancel of 60 frames and a shake.
+void BowBlast(CMover* b);
+// The fall of a flying boss after its big blast: its rewards, a wreck
+// running `dying` that drifts up, a long shake and the music stopped.
+void FlyingBossWreck(CMover* b, MoverRoutine dying);
 // The last blast of a wreck at dy below it: bursts (centre last), the ring
 // flash, firstDebris (5 and 5 at each diagonal), then brown debris (15 at
 // speed 12 and scale 1.5, 10 at each diagonal). The caller shakes and flashes.
@@ -80,6 +87,9 @@ struct BlastPoint {
     double x, y, scale;
 };
 BlastPoint HullBlast(const CMover* o, int32_t layer);
+// Two hull blasts on 18, each with red (2) and parts (1) debris at its
+// scale: the burning of a mid-boss between its phases.
+void HullBlastsWithDebris(const CMover* o);
 
 // A burning hull: count blasts at random points of the box widened by 10
 // (40 above); each draws dx, dy, its debris scale (0.6..2), period and

@@ -358,16 +358,9 @@ void FinalBossTrueForm(CMover* b) {
 }
 
 void FinalBossDeath(CMover* b) {
-    PlayBigBlastSe();
-    BurstsAround(b, 17, true);
-    RingFlashAt(b->x, b->y - 100, 18, 2.0, 1.5, {0.6, 0.5, 0.5, 0.4});
-    StartScreenShake(30, 20);
-    CancelBullets(b, 2, 1, 2);
-    TurnIntoWreck(b, FinalBossDying);
+    BigBlast(b, false, 30, 2, -100);
+    FlyingBossWreck(b, FinalBossDying);
     b->draw = DrawFinalBossVeil;
-    b->vy = -0.5;
-    StartScreenShake(400, 2);
-    StopMusicTrack();
     b->boxLeft = 120;
     b->boxRight = 120;
     b->boxTop = 200;

@@ -109,15 +109,6 @@ void CourseStep(CMover* b) {
     }
 }
 
-// Blasts on the hull after the phase change.
-void RecoveryDebris(CMover* b) {
-    for (int i = 0; i < 2; i++) {
-        const BlastPoint p = HullBlast(b, 18);
-        ScatterParticlesXY(p.x, p.y, 8, 8, 1, 1, p.scale, hahen_red, 1, 2);
-        ScatterParticlesXY(p.x, p.y, 8, 8, 1, 1, p.scale, hahen_parts01, 1, 1);
-    }
-}
-
 constexpr BurningBlastStyle kDyingBlasts{4, 15, 10, 17, 0.6};
 
 void BlowUp(CMover* b) {
@@ -201,7 +192,7 @@ void Stage3MidBossPhaseChange(CMover* b) {
 void Stage3MidBossRecover(CMover* b) {
     Stage3MidBossMove(b);
     b->timer += 1;
-    if (b->timer < DEBRIS_END && b->age % 6 == 0) RecoveryDebris(b);
+    if (b->timer < DEBRIS_END && b->age % 6 == 0) HullBlastsWithDebris(b);
     if (b->timer == RECOVERY_STEPS) {
         b->update = Stage3MidBossEnter;
         b->timer = STAGE3_MIDBOSS_RECOVERED;

@@ -430,16 +430,10 @@ void Stage4BossHeavySmoke(CMover* b) {
 void Stage4BossDeath(CMover* b) {
     PlayBlastSounds(0, 14);
     BurstsAround(b, 17, true);
-    const double x = b->x, y = b->y - 100;
-    SpawnEffect(x, y, redRing, 5, 18, 2.0, EffectGrowFade);
-    SpawnEffect(x, y, redRing, 5, 18, 1.5, EffectGrowFade);
-    for (const double s : {0.6, 0.5, 0.5, 0.4}) SpawnEffectBright(x, y, redRing, 4, 18, s, EffectBurst);
+    RingFlash(b, 18, 2.0, 1.5, {0.6, 0.5, 0.5, 0.4}, -100);
     StartScreenShake(30, 20);
     CancelBullets(b, 2, 1, 2);
-    TurnIntoWreck(b, Stage4BossDying);
-    b->vy = -0.5;
-    StartScreenShake(400, 2);
-    StopMusicTrack();
+    FlyingBossWreck(b, Stage4BossDying);
 }
 
 void Stage4BossDying(CMover* b) {

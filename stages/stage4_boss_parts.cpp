@@ -81,22 +81,7 @@ void ShrinkBox(CMover* p, int32_t k) {
     p->boxBottom /= k;
 }
 
-void WreckBlasts(CMover* p) {
-    const int32_t lower = IsPlate(p) ? 150 : 0;
-    double x = p->x, y = p->y;
-    for (int i = 0; i < 2; i++) {
-        const int32_t dx = RandomRange(p->boxLeft + 10, -p->boxRight - 10);
-        const int32_t dy = RandomRange(p->boxTop + 10, -p->boxBottom - 10) + lower;
-        const int32_t f = RandomRange(5, 15);
-        const int32_t g = RandomRange(1, 3);
-        x = p->x + dx;
-        y = p->y + dy;
-        SpawnExplosion(x, y, 0, -3, f / 10.0, g, 19, blast01);
-    }
-    SpawnEffect(x, y, redRing, 3, 19, 1.0, EffectGrowFade);
-    PlaySe(enemyBlastSounds[RandomRange(1, 3)]);
-    PlaySe(enemyBlastSounds[RandomUpTo(10)]);
-}
+void WreckBlasts(CMover* p) { BurningWreckBlasts(p, 19, IsPlate(p) ? 150 : 0); }
 
 // The wreck is gone: it pushes the body (the face does not), and a wing
 // leaves its three fin legs.
@@ -297,7 +282,7 @@ void Stage4BossPartWreck(CMover* p) {
     if (p->age <= WRECK_BLASTS_END) {
         if (p->age % 5 == 0) WreckBlasts(p);
     } else if (p->age >= WRECK_END) {
-        Stage4PartFinalBlast(p, 18, 19);
+        LargeWreckFinalBlast(p, 18, 19, 19);
         p->Vanish();
         WreckEnds(p);
     }

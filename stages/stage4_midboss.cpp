@@ -21,6 +21,7 @@
 #include "enemies/bullet_cancel.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/large_enemy_effects.h"
+#include "enemies/muzzle_flashes.h"
 #include "enemies/riding_tanks.h"
 #include "enemies/zako04.h"
 #include "enemies/small_enemies.h"
@@ -156,15 +157,6 @@ void Phase2Spirals(CMover* b) {
     }
 }
 
-void CoreBlastSounds() {
-    for (const int i : {5, 6, 11, 12}) PlaySe(blastSounds[i]); // bom19_a bom17_a don03 bom20_c
-}
-
-void SilverAround(double x, double y, int32_t count) {
-    for (const BlastOffset& p : kDiagonals)
-        ScatterParticlesXY(x + p.dx, y + p.dy, 5, 5, 1, 1, 1.0, hahen_silver, 1, count);
-}
-
 struct TankPlace {
     double dx, dy;
 };
@@ -266,15 +258,7 @@ void Stage4MidBossAttack(CMover* b) {
 }
 
 void Stage4MidBossPhaseChange(CMover* b) {
-    PlayBigBlastSe();
-    BurstsAround(b, 17, true);
-    SpawnEffect(b->x, b->y, redRing, 5, 18, 2.0, EffectGrowFade);
-    SpawnEffect(b->x, b->y, redRing, 5, 18, 1.5, EffectGrowFade);
-    for (const double s : {0.6, 0.5, 0.5, 0.4})
-        SpawnEffectBright(b->x, b->y, redRing, 4, 18, s, EffectBurst);
-    DebrisAround(b, hahen_silver, 16, 1.5, 12);
-    StartScreenShake(10, 20);
-    CancelBullets(b, 60, 1, 2);
+    BigBlast(b, true, 10, 60);
     b->update = Stage4MidBossPhase2Intro;
     b->timer = 0;
     b->scoreValue = DEATH_SCORE;
@@ -284,18 +268,7 @@ void Stage4MidBossPhaseChange(CMover* b) {
 void Stage4MidBossPhase2Intro(CMover* b) {
     b->Move(128, 1024, 512, false, true);
     b->timer += 1;
-    if (b->timer < 150 && b->age % 6 == 0) {
-        for (int i = 0; i < 2; i++) {
-            const int32_t dx = RandomRange(b->boxLeft, -b->boxRight);
-            const int32_t dy = RandomRange(b->boxTop, -b->boxBottom);
-            const double s = RandomRange(20, 10) / 10.0;
-            PlaySe(enemyBlastSounds[RandomRange(1, 3)]);
-            const int32_t p = RandomRange(1, 3);
-            SpawnExplosion(b->x + dx, b->y + dy, 0, -3, s, p, 18, blast01);
-            ScatterParticlesXY(b->x + dx, b->y + dy, 8, 8, 1, 1, s, hahen_red, 1, 2);
-            ScatterParticlesXY(b->x + dx, b->y + dy, 8, 8, 1, 1, s, hahen_parts01, 1, 1);
-        }
-    }
+    if (b->timer < 150 && b->age % 6 == 0) HullBlastsWithDebris(b);
     AccelerateToward(b, 360, 240, 1.0, 0.01);
     if (b->timer == INTRO_STEPS) {
         b->update = Stage4MidBossAttack;
@@ -305,26 +278,11 @@ void Stage4MidBossPhase2Intro(CMover* b) {
 }
 
 void Stage4MidBossDeath(CMover* b) {
-    PlayBigBlastSe();
-    const double x = b->x, y = b->y - 210;
-    SpawnExplosionBurst(x, y, b->vx, b->vy, 17);
-    SpawnEffect(x, y, redRing, 5, 19, 2.0, EffectGrowFade);
-    SpawnEffect(x, y, redRing, 5, 19, 1.5, EffectGrowFade);
-    for (const double s : {0.6, 0.5, 0.5, 0.4}) SpawnEffectBright(x, y, redRing, 4, 19, s, EffectBurst);
-    ScatterParticlesXY(x, y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
-    for (const BlastOffset& p : {BlastOffset{30, 0}, {-30, 0}, {30, 30}, {-30, 30}})
-        ScatterParticlesXY(x + p.dx, y + p.dy, 5, 5, 1, 1, 1.0, hahen_silver, 1, 8);
-    CancelBullets(b, 60, 1, 2);
-    StartScreenShake(30, 20);
+    BowBlast(b);
     b->scoreValue = DEATH_SCORE;
-    b->KillRewarded(false);
-    b->update = Stage4MidBossDying;
-    b->draw = DrawObjectHeated;
-    b->hitMode = HIT_NONE;
+    TurnIntoWreck(b, Stage4MidBossDying);
     b->vx *= 0.2;
     b->vy = 0.5;
-    b->age = 0;
-    b->brightness = 0;
     b->animFrames = 1;
     b->boxLeft = b->boxRight = 80;
     b->boxTop = b->boxBottom = 200;
@@ -361,7 +319,7 @@ void Stage4MidBossDying(CMover* b) {
 }
 
 void DrawStage4MidBoss(CMover* b) {
-    DrawThrusterFlames(b, 1, (b->age % 3 + 4) / 2.0, 0, kFlames); // flush_B
+    DrawThrusterFlames(b, FLASH_BLUE, (b->age % 3 + 4) / 2.0, 0, kFlames);
     const int32_t reloadFrame = b->age % 8;
     if (CoreAboard(b)) {
         SetDrawColorScale(164, 164, 164);
@@ -407,12 +365,12 @@ void AttachStage4MidBossCore(CMover* b, int32_t child, int32_t life) {
 
 void Stage4MidBossCoreDestroyed(CMover* core) {
     CMover* b = core->parent;
-    CoreBlastSounds();
+    PlayLargeBlastChord();
     for (int i = 0; i < 2; i++) SpawnEffectBright(core->x, core->y, redRing, 4, 18, 0.3, EffectBurst);
     SpawnExplosionBurst(core->x, core->y, core->vx, core->vy, 18);
     SpawnEffect(core->x, core->y, redRing, 3, 18, 0.6, EffectGrowFade);
     ScatterParticlesXY(core->x, core->y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
-    SilverAround(core->x, core->y, 8);
+    ScatterCornerDebris(core->x, core->y, hahen_silver);
     StartScreenShake(10, 1);
     LoseCore(b);
     TurnIntoWreck(core, Stage4MidBossCoreDying); // scores nothing
@@ -427,39 +385,11 @@ void Stage4MidBossCoreDying(CMover* core) {
     core->Move(200, 200, 200, false, false);
     WobbleX(core, 2);
     core->brightness += 3;
-    if (core->age < 80 && core->age % 3 == 0) {
-        double x = core->x, y = core->y;
-        for (int i = 0; i < 2; i++) {
-            const int32_t dx = RandomRange(core->boxLeft + 10, -(core->boxRight + 10));
-            const int32_t dy = RandomRange(core->boxTop + 10, -(core->boxBottom + 10));
-            const double scale = RandomRange(5, 15) / 10.0;
-            const int32_t period = RandomRange(1, 3);
-            x = core->x + dx;
-            y = core->y + dy;
-            SpawnExplosion(x, y, 0, -3, scale, period, 19, blast01);
-        }
-        SpawnEffect(x, y, redRing, 3, 19, 1.0, EffectGrowFade);
-        PlaySe(enemyBlastSounds[RandomRange(1, 3)]);
-        PlaySe(enemyBlastSounds[RandomUpTo(10)]);
-    }
+    if (core->age < 80 && core->age % 3 == 0) BurningWreckBlasts(core, 19);
     if (core->age == CORE_BLAST_AGE) {
         CMover* b = core->parent;
-        Stage4PartFinalBlast(core, 19, 17);
+        LargeWreckFinalBlast(core, 19, 19, 17);
         core->Vanish();
         if (b->IsActive() && b->update != Stage4MidBossDying) b->hitMode = HIT_NORMAL;
     }
-}
-
-void Stage4PartFinalBlast(CMover* part, int32_t burstLayer, int32_t flingLayer) {
-    CoreBlastSounds();
-    SpawnExplosionBurst(part->x, part->y, part->vx, part->vy, burstLayer);
-    SpawnEffect(part->x, part->y, redRing, 5, 19, 1.0, EffectGrowFade);
-    for (const double s : {0.5, 0.3, 0.5, 0.3})
-        SpawnEffectBright(part->x, part->y, redRing, 4, 19, s, EffectBurst);
-    FlingExplosions(part, 20, 15, flingLayer);
-    ScatterParticlesXY(part->x, part->y, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
-    ScatterParticlesXY(part->x, part->y, 8, 8, 1, 1, 0.8, legRoot, 1, 10);
-    ScatterParticlesXY(part->x, part->y, 8, 8, 1, 1, 1.5, hahen_parts01, 1, 10);
-    SilverAround(part->x, part->y, 8);
-    StartScreenShake(15, 3);
 }

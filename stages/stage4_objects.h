@@ -120,7 +120,3 @@ void Stage4MidBossPartDestroyed(CMover* turret);
 
 extern const MuzzleTable laserCannonMuzzles, spiderCannon01Muzzles, spiderCannon02MuzzlesA,
     spiderCannon02MuzzlesB, miniCannonMuzzles;
-// The last explosion, sounds and debris of a burning part (the mid-boss
-// core, the boss's wrecks): the burst on burstLayer, the flung blasts on
-// flingLayer.
-void Stage4PartFinalBlast(CMover* part, int32_t burstLayer, int32_t flingLayer);

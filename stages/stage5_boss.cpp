@@ -23,6 +23,7 @@
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
 #include "presentation/shadows_marks.h"
+#include "stages/boss_effects.h"
 #include "stages/boss_phase_entries.h"
 #include "stages/stage5_boss_parts.h"
 #include "stages/stage5_objects.h"
@@ -156,7 +157,7 @@ void DrawStage5BossThrusters(CMover* b) {
 // --- Phase changes ---------------------------------------------------------------
 
 void Stage5BossPhase2Start(CMover* b) {
-    Stage5PhaseBurst(b, 20);
+    BigBlast(b, true, 10, 20);
     b->update = Stage5BossBreakBackground;
     b->timer = 0;
     b->maxLocks = 0;
@@ -166,7 +167,7 @@ void Stage5BossPhase2Start(CMover* b) {
 }
 
 void Stage5BossPhase3Start(CMover* b) {
-    Stage5PhaseBurst(b, 20);
+    BigBlast(b, true, 10, 20);
     b->update = Stage5BossBurning;
     b->timer = 0;
     b->age = 0;
@@ -177,7 +178,7 @@ void Stage5BossPhase3Start(CMover* b) {
 }
 
 void Stage5BossPhase4Start(CMover* b) {
-    Stage5PhaseBurst(b, 20);
+    BigBlast(b, true, 10, 20);
     b->update = Stage5BossTransform;
     b->vy = -1;
     b->timer = 0;

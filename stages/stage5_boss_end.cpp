@@ -393,18 +393,8 @@ void Stage5BossFallingForm(CMover* b) {
 // --- Destruction -----------------------------------------------------------------
 
 void Stage5BossDeath(CMover* b) {
-    PlayBigBlastSe();
-    BurstsAround(b, 17, true);
-    SpawnEffect(b->x, b->y - 100, redRing, 5, 18, 2.0, EffectGrowFade);
-    SpawnEffect(b->x, b->y - 100, redRing, 5, 18, 1.5, EffectGrowFade);
-    for (const double s : {0.6, 0.5, 0.5, 0.4})
-        SpawnEffectBright(b->x, b->y - 100, redRing, 4, 18, s, EffectBurst);
-    StartScreenShake(30, 20);
-    CancelBullets(b, 2, 1, 2);
-    TurnIntoWreck(b, Stage5BossDying);
-    b->vy = -0.5;
-    StartScreenShake(400, 2);
-    StopMusicTrack();
+    BigBlast(b, false, 30, 2, -100);
+    FlyingBossWreck(b, Stage5BossDying);
     // The roll heads for the end where the dying hull turns back to main03.
     if ((b->images == main04_01 && b->animPeriod < 0) || (b->images == main04_02 && b->animPeriod > 0))
         b->animPeriod = -b->animPeriod;

@@ -278,15 +278,6 @@ void DrawStage5MidBoss(CMover* b) {
     if (core && core->IsActive()) DrawObjectDamaged(core);
 }
 
-void Stage5PhaseBurst(CMover* b, int32_t cancelFrames) {
-    PlayBigBlastSe();
-    BurstsAround(b, 17, true);
-    RingFlash(b, 18, 2.0, 1.5, {0.6, 0.5, 0.5, 0.4});
-    DebrisAround(b, hahen_silver, 16, 1.5, 12);
-    StartScreenShake(10, 20);
-    CancelBullets(b, cancelFrames, 1, 2);
-}
-
 void Stage5BlastCluster(double cx, double cy, double vx, double vy, double ring1,
                         std::initializer_list<double> brights) {
     for (const BlastOffset& c : kBurstCorners) SpawnExplosionBurst(cx + c.dx, cy + c.dy, vx, vy, 17);
@@ -301,7 +292,7 @@ void Stage5BlastCluster(double cx, double cy, double vx, double vy, double ring1
 }
 
 void Stage5MidBossPhaseChange(CMover* b) {
-    Stage5PhaseBurst(b, 60);
+    BigBlast(b, true, 10, 60);
     b->update = Stage5MidBossPhase2Intro;
     b->timer = 0;
     b->KillRewarded(false);
@@ -311,17 +302,7 @@ void Stage5MidBossPhaseChange(CMover* b) {
 void Stage5MidBossPhase2Intro(CMover* b) {
     b->Move(128, 1024, 512, false, false);
     b->timer += 1;
-    if (b->timer < 150 && b->age % 6 == 0)
-        for (int32_t i = 0; i < 2; i++) {
-            const int32_t dx = RandomRange(b->boxLeft, -b->boxRight);
-            const int32_t dy = RandomRange(b->boxTop, -b->boxBottom);
-            const double s = RandomRange(20, 10) / 10.0;
-            PlaySe(enemyBlastSounds[RandomRange(1, 3)]);
-            const int32_t p = RandomRange(1, 3);
-            SpawnExplosion(b->x + dx, b->y + dy, 0, -3, s, p, 18, blast01);
-            ScatterParticlesXY(b->x + dx, b->y + dy, 8, 8, 1, 1, s, hahen_red, 1, 2);
-            ScatterParticlesXY(b->x + dx, b->y + dy, 8, 8, 1, 1, s, hahen_parts01, 1, 1);
-        }
+    if (b->timer < 150 && b->age % 6 == 0) HullBlastsWithDebris(b);
     AccelerateToward(b, 360, 240, 1.0, 0.01);
     if (b->timer == 200) {
         b->update = Stage5MidBossAttack;
@@ -332,17 +313,7 @@ void Stage5MidBossPhase2Intro(CMover* b) {
 }
 
 void Stage5MidBossDeath(CMover* b) {
-    PlayBigBlastSe();
-    const double bx = b->x, by = b->y - 210; // the bow
-    SpawnExplosionBurst(bx, by, b->vx, b->vy, 17);
-    SpawnEffect(bx, by, redRing, 5, 19, 2.0, EffectGrowFade);
-    SpawnEffect(bx, by, redRing, 5, 19, 1.5, EffectGrowFade);
-    for (const double s : {0.6, 0.5, 0.5, 0.4}) SpawnEffectBright(bx, by, redRing, 4, 19, s, EffectBurst);
-    ScatterParticlesXY(bx, by, 8, 8, 1, 1, 1.5, hahen_blue, 1, 10);
-    for (const auto& [dx, dy] : {std::pair{30, 0}, {-30, 0}, {30, 30}, {-30, 30}})
-        ScatterParticlesXY(bx + dx, by + dy, 5, 5, 1, 1, 1, hahen_silver, 1, 8);
-    CancelBullets(b, 60, 1, 2);
-    StartScreenShake(30, 20);
+    BowBlast(b);
     TurnIntoWreck(b, Stage5MidBossDying);
     b->vx = 0;
     b->vy = 0.4;

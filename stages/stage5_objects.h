@@ -107,9 +107,7 @@ void Stage5BossDeath(CMover* body);
 void Stage5BossDying(CMover* body);
 constexpr int32_t STAGE5_BOSS_ARMS = 12;
 
-// Shared by the two stage-5 fights: the burst of a phase change (blasts,
-// rings, debris, a shake and a bullet cancel of the frames given), and the
-// blasts, rings and debris around one point of a big blast.
-void Stage5PhaseBurst(CMover* body, int32_t cancelFrames);
+// Shared by the two stage-5 fights: the blasts, rings and debris around one
+// point of a big blast.
 void Stage5BlastCluster(double cx, double cy, double vx, double vy, double ring1,
                         std::initializer_list<double> brights);
