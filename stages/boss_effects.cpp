@@ -172,7 +172,7 @@ void WreckBlasts(CMover* o, bool stars, const WreckBlastStyle& style) {
         const double s = RandomRange(12, 5) / 10.0;
         x = o->x + dx;
         y = o->y + dy;
-        SpawnExplosion(x, y, 0, -3, s, p, 18, blast01);
+        SpawnExplosion(x, y, 0, -3, s, p, style.layer, blast01);
         // Stars fly only after a kill by a full lock-on volley.
         if (stars && o->lastHitLocks >= gameWorld.playerShip.lockCapacity) {
             const double svy = RandomRange(-50, -70) / 10.0;
@@ -182,7 +182,7 @@ void WreckBlasts(CMover* o, bool stars, const WreckBlastStyle& style) {
     }
     ScatterParticlesXY(x, y, 8, 8, 1, 1, q, style.debris, 1, style.debrisCount);
     ScatterParticlesXY(x, y, 8, 8, 1, 1, q, hahen_parts01, 1, style.partsCount);
-    if (o->age % 30 == 0) SpawnEffect(x, y, redRing, 3, 18, style.glowScale, EffectGrowFade);
+    if (o->age % 30 == 0) SpawnEffect(x, y, redRing, 3, style.layer, style.glowScale, EffectGrowFade);
     BlastSounds(o);
 }
 

@@ -104,12 +104,14 @@ void BurningHullBlasts(const CMover* o, const BurningBlastStyle& style);
 // A wreck's two blasts a step: dy from below..above outside the box, each
 // drawing dx, dy, debris scale, period, scale and, after a kill by a full
 // lock-on volley when stars are asked, a star's vy and vx; debris and a
-// glow (every 30 ages) at the second point; the blast sounds.
+// glow (every 30 ages) at the second point; the blast sounds. The blasts
+// and the glow go on the style's layer.
 struct WreckBlastStyle {
     int32_t below, above;
     ImageHandle* debris;
     int32_t debrisCount, partsCount;
     double glowScale;
+    int32_t layer = 18;
 };
 void WreckBlasts(CMover* o, bool stars, const WreckBlastStyle& style);
 

@@ -265,13 +265,7 @@ void DyingBlasts(CMover* b) {
         SpawnScreenFlash(GetDebugColor(0), 0, 64, 3);
         PlaySe(enemyBlastSounds[RandomUpTo(10)]);
     }
-    if (age > 740) {
-        for (int i = 0; i < 16; i++) {
-            const int32_t d = RandomRange(500, 2560);
-            const int32_t h = RandomUpTo(360);
-            SpawnGatherSpark(0, 0, d / 10.0, DegToRad(h), 10, d / 400.0, particle03, b, 0.2);
-        }
-    }
+    if (age > 740) GatherSparks(b, 0);
 }
 
 void BurstAway(CMover* b) {

@@ -157,25 +157,10 @@ void GatherSparks(CMover* b) {
     }
 }
 
+constexpr WreckBlastStyle kDyingBlasts{10, 40, hahen_brown, 3, 3, 0.6, 19};
+
 void DyingBlasts(CMover* b) {
-    double px = b->x, py = b->y;
-    int32_t o = 0;
-    for (int i = 0; i < 2; i++) {
-        const int32_t dx = RandomRange(b->boxRight + 10, -b->boxLeft - 10);
-        const int32_t dy = RandomRange(b->boxBottom + 10, -b->boxTop - 40);
-        o = RandomRange(20, 5);
-        const int32_t period = RandomRange(1, 3);
-        const int32_t u = RandomRange(12, 5);
-        px = b->x + dx;
-        py = b->y + dy;
-        SpawnExplosion(px, py, 0, -3, u / 10.0, period, 19, blast01);
-    }
-    ScatterParticlesXY(px, py, 8, 8, 1, 1, o / 10.0, hahen_brown, 1, 3);
-    ScatterParticlesXY(px, py, 8, 8, 1, 1, o / 10.0, hahen_parts01, 1, 3);
-    if (b->age % 30 == 0) SpawnEffect(px, py, redRing, 3, 19, 0.6, EffectGrowFade);
-    const int32_t g = RandomRange(1, 3);
-    if (b->age % g == 0) PlaySe(enemyBlastSounds[0]); // bom25
-    if (b->age % 10 == 0) PlaySe(enemyBlastSounds[RandomUpTo(10)]);
+    WreckBlasts(b, false, kDyingBlasts);
     if (b->age >= 331) GatherSparks(b);
 }
 
