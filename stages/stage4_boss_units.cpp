@@ -28,7 +28,6 @@ constexpr int32_t LAST_MINE = 115; // the launch counter's last mine
 constexpr float PI_SINGLE = 3.1415927f;
 
 GameWorld& world = gameWorld;
-const CMover& Ship() { return world.playerShip; }
 void ShotSound() { PlaySe(enemyFireSounds[4]); } // bosu27
 
 struct RingPoint {

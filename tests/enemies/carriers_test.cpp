@@ -102,7 +102,9 @@ TEST_F(CarrierTest, CraftRisesOutOfReachThenSowsMinesInEveryMode) {
         ASSERT_NE(m, nullptr);
         int32_t steps = 0;
         while (m->update == MiddleEnemy12Rise && steps < 500) {
-            if (m->y >= 190) ASSERT_EQ(m->hitMode, HIT_NONE) << m->y;
+            if (m->y >= 190) {
+                ASSERT_EQ(m->hitMode, HIT_NONE) << m->y;
+            }
             WorldStep();
             steps++;
         }

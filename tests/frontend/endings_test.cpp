@@ -119,8 +119,12 @@ TEST_F(Endings, TheStaffRollPlaysItsTimetable) {
                 if (e.IsActive() && e.images == endingScreen) picture = &e;
             ASSERT_NE(picture, nullptr);
         }
-        if (picture && picture->age == 809) EXPECT_EQ(picture->fade, 255);
-        if (picture && picture->age == 810) EXPECT_EQ(picture->fade, 254);
+        if (picture && picture->age == 809) {
+            EXPECT_EQ(picture->fade, 255);
+        }
+        if (picture && picture->age == 810) {
+            EXPECT_EQ(picture->fade, 254);
+        }
         if (now == 1021) first = WithPath(gameWorld.groundEnemies, ParadeMove1020);
         if (first && first->IsActive() && first->pathRoutine == ParadeMove1020 && first->vx == 0) {
             if (stoodFrom < 0) stoodFrom = first->age;

@@ -228,8 +228,12 @@ TEST_F(FinalBossFight, TheShellOpensThenTakesItsRoute) {
             ASSERT_TRUE(Step());
             ASSERT_EQ(shell->update, FinalBossOpening) << t;
             ASSERT_EQ(shell->hitMode, HIT_NONE);
-            if (t == 199) EXPECT_EQ(shell->images, closeRoll);
-            if (t == 200) EXPECT_EQ(shell->images, finalH_open);
+            if (t == 199) {
+                EXPECT_EQ(shell->images, closeRoll);
+            }
+            if (t == 200) {
+                EXPECT_EQ(shell->images, finalH_open);
+            }
         }
         ASSERT_TRUE(Step());
         EXPECT_EQ(shell->hitMode, HIT_NORMAL);
@@ -274,7 +278,9 @@ TEST_F(FinalBossFight, TheTrueFormDiesIn860StepsThenTheClearStarts) {
     while (boss->IsActive() && steps < 1000) {
         ASSERT_TRUE(Step());
         steps++;
-        if (boss->IsActive()) EXPECT_EQ(FirstStageClear(), nullptr);
+        if (boss->IsActive()) {
+            EXPECT_EQ(FirstStageClear(), nullptr);
+        }
     }
     EXPECT_EQ(steps, FINAL_BOSS_DYING_STEPS);
     EXPECT_NE(FirstStageClear(), nullptr);

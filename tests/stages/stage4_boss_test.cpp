@@ -208,7 +208,9 @@ TEST_F(Stage4Boss, NearlyFullBossesPoolLeavesPartsOutButTheFightGoesOn) {
     ASSERT_NO_FATAL_FAILURE(ReachPhase2());
     ASSERT_NO_FATAL_FAILURE(StepUntil(Stage4BossPhase2Attack, 600));
     for (const CEnemy& e : gameWorld.bosses)
-        if (e.IsActive() && e.update == SideUnitUpdate) EXPECT_TRUE(IsSideUnitOpen(&e));
+        if (e.IsActive() && e.update == SideUnitUpdate) {
+            EXPECT_TRUE(IsSideUnitOpen(&e));
+        }
     ASSERT_NO_FATAL_FAILURE(Steps(300)); // carriers come and go without cannons
     boss->life = boss->maxLife - Stage4BossPhase3Loss();
     ASSERT_NO_FATAL_FAILURE(StepUntil(Stage4BossPhase3Cruise, 600));

@@ -51,16 +51,26 @@ TEST_F(Stage4Sections, FirstHalfHandsOverAtItsFramesWithTheRaidScroll) {
         const StageController running = Section();
         ASSERT_NO_FATAL_FAILURE(Step(f));
         if (running == Stage4RaidController || running == Stage4StartController) {
-            if (f <= 3400) ASSERT_EQ(Stage().scrollVY, 10) << f;
-            if (f == 3400 + 1) EXPECT_EQ(Stage().scrollVY, 10.02);
-            if (f >= 3979) ASSERT_EQ(Stage().scrollVY, 21.579999999999753) << f;
-            if (f == 1524) EXPECT_NEAR(Stage().scrollVX, -1.344, 1e-9);
+            if (f <= 3400) {
+                ASSERT_EQ(Stage().scrollVY, 10) << f;
+            }
+            if (f == 3400 + 1) {
+                EXPECT_EQ(Stage().scrollVY, 10.02);
+            }
+            if (f >= 3979) {
+                ASSERT_EQ(Stage().scrollVY, 21.579999999999753) << f;
+            }
+            if (f == 1524) {
+                EXPECT_NEAR(Stage().scrollVX, -1.344, 1e-9);
+            }
             if (gameWorld.playerShip.hitRoutine == IgnoreShipHit) unhittable.push_back(f);
         }
         if (Section() != last) {
             last = Section();
             firstSeen[last] = Stage().STAGE_COUNTER;
-            if (last == Stage4MidController) EXPECT_TRUE(hitRoutineShipDie);
+            if (last == Stage4MidController) {
+                EXPECT_TRUE(hitRoutineShipDie);
+            }
         }
     }
     ASSERT_EQ(Section(), Stage4MidBossEntryController);

@@ -322,7 +322,9 @@ TEST_F(WholeRun, FromTheTitleToTheAllClearEndingAndItsReplay) {
         SCOPED_TRACE(v.perFrame);
         const int frames = PlayBack(v.key);
         ASSERT_GT(frames, 0) << "the playback never came back to the title";
-        if (v.perFrame > 1) EXPECT_LT(frames, recordFrames / v.perFrame + 3000);
+        if (v.perFrame > 1) {
+            EXPECT_LT(frames, recordFrames / v.perFrame + 3000);
+        }
         ASSERT_EQ(trace.size(), recorded.size());
         for (size_t i = 0; i < recorded.size(); i++)
             ASSERT_EQ(trace[i], recorded[i]) << "ship step " << i;
