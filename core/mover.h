@@ -178,3 +178,15 @@ public:
 
 // Follows the parent by the offset (factorX, factorY) until it is gone.
 void FollowParentUntilDead(CMover* part);
+
+// The hit box: its four sides, measured out from the object's position.
+inline void SetBox(CMover* m, int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    m->boxLeft = left;
+    m->boxRight = right;
+    m->boxTop = top;
+    m->boxBottom = bottom;
+}
+// Every side of the hit box times k; a wreck's blasts spread over it.
+inline void ScaleBox(CMover* m, int32_t k) {
+    SetBox(m, m->boxLeft * k, m->boxRight * k, m->boxTop * k, m->boxBottom * k);
+}

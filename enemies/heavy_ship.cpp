@@ -33,8 +33,6 @@ constexpr double DRONE_LOSS_PACE = 6;
 
 SoundHandle& Bosu27() { return enemyFireSounds[4]; }
 
-void SetBox(CMover* e, int32_t half) { e->boxLeft = e->boxRight = e->boxTop = e->boxBottom = half; }
-
 // The shared bit art: four animation blocks of 32 directions, facing up.
 void SetUpBit(CMover* b) {
     b->imageCount = 128;
@@ -46,7 +44,7 @@ void SetUpBit(CMover* b) {
     b->maxLocks = 64;
     b->itemDrops = 0;
     b->draw = DrawBit;
-    SetBox(b, 16);
+    SetBox(b, 16, 16, 16, 16);
 }
 
 int32_t Direction(const CMover* b) { return b->imageIndex % 32; }

@@ -74,13 +74,6 @@ CEnemy* SpawnIn(CEnemy (&pool)[N], double x, double y, double vx, double vy, Ima
     return e;
 }
 
-void SetBox(CMover* e, int32_t left, int32_t right, int32_t top, int32_t bottom) {
-    e->boxLeft = left;
-    e->boxRight = right;
-    e->boxTop = top;
-    e->boxBottom = bottom;
-}
-
 void SetKind(CMover* e, int32_t life, int32_t score, int32_t stars, int32_t layer) {
     e->SetLife(life);
     e->scoreValue = score;

@@ -134,12 +134,6 @@ void Release(const VolleyKind& k) {
     s.lasersInFlight += spawned;
 }
 
-void SetBox(CMover* m, int32_t side, int32_t top, int32_t bottom) {
-    m->boxLeft = m->boxRight = side;
-    m->boxTop = top;
-    m->boxBottom = bottom;
-}
-
 void SetLook(CMyShot* l, ImageHandle* images, int32_t frames, double scale) {
     l->images = images;
     l->animFrames = l->imageCount = frames;
@@ -152,14 +146,14 @@ void DressFirstKind(CMyShot* l, int32_t damage) {
     const CMyShip& s = Ship();
     if (s.breakState <= BREAK_STARTING) {
         SetLook(l, s.shipType == 2 ? blaster_release_type03 : blaster_release_type01, 1, 1);
-        SetBox(l, 12, 12, 12);
+        SetBox(l, 12, 12, 12, 12);
         l->damage = damage;
         return;
     }
     SetLook(l, s.breakState == DOUBLE_BREAK_MODE ? blaster_release_type01DoubleBreakMode
                                                  : blaster_release_type01BreakMode,
             4, 1);
-    SetBox(l, 20, 20, 20);
+    SetBox(l, 20, 20, 20, 20);
     l->damage = LockPoints();
 }
 
@@ -167,13 +161,13 @@ void DressSecondKind(CMyShot* l, int32_t damage) {
     const CMyShip& s = Ship();
     if (s.breakState <= BREAK_STARTING) {
         SetLook(l, blaster_release_type02, 2, 1);
-        SetBox(l, 16, 24, 24);
+        SetBox(l, 16, 16, 24, 24);
         l->damage = damage;
         return;
     }
     SetLook(l, blaster_release_type02BreakMode, 2, s.breakState == DOUBLE_BREAK_MODE ? 1.6 : 1.2);
     l->imageIndex = 1;
-    SetBox(l, 20, 20, 20);
+    SetBox(l, 20, 20, 20, 20);
     const int32_t phase = gameWorld.stageContext.stagePhase;
     const double factor = phase == PHASE_BOSS ? 1.1 : phase == PHASE_MIDBOSS ? 1.2 : 1.3;
     l->damage = int32_t(damage * factor);

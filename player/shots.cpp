@@ -41,12 +41,6 @@ int32_t ShotDamage(ShotKind kind) {
     return damage;
 }
 
-void SetBox(CMover* m, int32_t side, int32_t top, int32_t bottom) {
-    m->boxLeft = m->boxRight = side;
-    m->boxTop = top;
-    m->boxBottom = bottom;
-}
-
 struct ShotLook {
     ImageHandle* images;
     int32_t fade;
@@ -76,7 +70,7 @@ void SpawnShot(ShotKind kind, double x, double y, double vx, double vy, double i
     shot->angle = imageAngle;
     shot->fade = look.fade;
     shot->brightness = look.brightness;
-    SetBox(shot, frame.side, frame.top, frame.bottom);
+    SetBox(shot, frame.side, frame.side, frame.top, frame.bottom);
     if (kind == ShotKind::OPTION) shot->imageIndex = ship.age % 3 == 0 ? 1 : 0;
     shot->scoreValue = 20;
     shot->weaponKind = WEAPON_MAIN;
@@ -89,7 +83,7 @@ void SpawnShot(ShotKind kind, double x, double y, double vx, double vy, double i
     const int32_t breakIndex = ship.age % 3 == 0 ? 2 : 1;
     if (ship.breakState == BREAK_MODE) {
         static ImageHandle* const images[3] = {breakShot_ship01, breakShot_ship02, breakShot_ship03};
-        SetBox(shot, 16, 48, 48);
+        SetBox(shot, 16, 16, 48, 48);
         const double factor = kind == ShotKind::OPTION ? 1.8 : 2.0;
         shot->vx *= factor;
         shot->vy *= factor;
@@ -97,7 +91,7 @@ void SpawnShot(ShotKind kind, double x, double y, double vx, double vy, double i
         shot->fade = 10;
         if (kind != ShotKind::SIDE) shot->imageIndex = breakIndex;
     } else if (ship.breakState == DOUBLE_BREAK_MODE) {
-        SetBox(shot, 24, 80, 48);
+        SetBox(shot, 24, 24, 80, 48);
         const double factor = kind == ShotKind::MAIN ? 3.0 : 2.8;
         shot->vx *= factor;
         shot->vy *= factor;

@@ -54,10 +54,10 @@ int32_t BonusStarValue(const CMover* source) {
     return base;
 }
 
-void SetBox(CMover* star, int32_t half) {
-    star->boxLeft = star->boxRight = star->boxTop = star->boxBottom = half;
+void BoxFromScale(CMover* star) {
+    const int32_t half = int32_t(STAR_BOX * star->scale);
+    SetBox(star, half, half, half, half);
 }
-void BoxFromScale(CMover* star) { SetBox(star, int32_t(STAR_BOX * star->scale)); }
 
 // The spin of a star: frames of a 20-frame star, its period and first frame.
 void Spin(CMover* star, int32_t frames, double period, int32_t first) {
@@ -155,7 +155,7 @@ void SpawnShotHitStar(double x, double y) {
     CMover* s = AllocObject(gameWorld.shotHitStars);
     if (!s) return;
     s->InitScaled(x, y, 0, 12, 0.5, star_shotHit);
-    SetBox(s, 40);
+    SetBox(s, 40, 40, 40, 40);
     if (Ship().breakState == DOUBLE_BREAK_MODE) {
         s->images = star_M;
         const double period = HalfStepPeriod(4);

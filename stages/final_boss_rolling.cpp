@@ -39,13 +39,6 @@ SoundHandle Mecha33() { return enemySounds[1]; }
 SoundHandle Bosu26a() { return enemyFireSounds[3]; }
 SoundHandle Bosu27() { return enemyFireSounds[4]; }
 
-void SetBox(CMover* b, int32_t left, int32_t right, int32_t top, int32_t bottom) {
-    b->boxLeft = left;
-    b->boxRight = right;
-    b->boxTop = top;
-    b->boxBottom = bottom;
-}
-
 void SetAnimation(CMover* b, ImageHandle* images, double period, int32_t frames) {
     b->images = images;
     b->animPeriod = period;

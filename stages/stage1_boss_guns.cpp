@@ -272,10 +272,7 @@ CEnemy* NewSidePart(CMover* body, int32_t dx, int32_t dy, ImageHandle* images, I
 // wreck that glows up and blows apart.
 void BecomeWreck(CMover* p) {
     StartScreenShake(10, 5);
-    p->boxLeft *= 2;
-    p->boxRight *= 2;
-    p->boxTop *= 2;
-    p->boxBottom *= 2;
+    ScaleBox(p, 2);
     TurnIntoWreck(p, Stage1BossPartWreck);
 }
 

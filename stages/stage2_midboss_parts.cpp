@@ -329,10 +329,7 @@ void Stage2MidBossCoreDestroyed(CMover* c) {
         ScatterParticles(c->x, c->y + dy, 6, 1, 1, 1, hahen_red, 1, 10);
     CancelBullets(c, 20, 1, 1);
     StartScreenShake(10, 5);
-    c->boxLeft *= 2;
-    c->boxRight *= 2;
-    c->boxTop *= 2;
-    c->boxBottom *= 2;
+    ScaleBox(c, 2);
     TurnIntoWreck(c, Stage2MidBossCoreWreck);
 }
 
@@ -391,10 +388,7 @@ void Stage2MidBossArmLost(CMover* part) {
     Stage2MidBossPartBlowOff(part);
     CMover* b = Body(part);
     b->life -= b->life / 100 * 40;
-    part->boxLeft *= 2;
-    part->boxRight *= 2;
-    part->boxTop *= 2;
-    part->boxBottom *= 2;
+    ScaleBox(part, 2);
     part->KillRewarded(false);
     if (b->update == Stage2MidBossPhase2) {
         b->update = Stage2MidBossPhase3;

@@ -68,12 +68,6 @@ void Push(CMover* body, double a, double k) {
     body->vy += std::sin(a) * k;
 }
 
-void ScaleBox(CMover* p, int32_t k) {
-    p->boxLeft *= k;
-    p->boxRight *= k;
-    p->boxTop *= k;
-    p->boxBottom *= k;
-}
 void ShrinkBox(CMover* p, int32_t k) {
     p->boxLeft /= k;
     p->boxRight /= k;

@@ -67,13 +67,6 @@ CMover* SpawnPart(auto& pool, CMover* body, double dx, double dy, ImageHandle* p
     return p;
 }
 
-void SetBox(CMover* p, int32_t l, int32_t r, int32_t t, int32_t b) {
-    p->boxLeft = l;
-    p->boxRight = r;
-    p->boxTop = t;
-    p->boxBottom = b;
-}
-
 struct Muzzle {
     int32_t dx, dy;
 };

@@ -44,13 +44,6 @@ SoundHandle& Bosu27() { return Stage5Bosu27(); }
 SoundHandle& Power11() { return Stage5Power11(); }
 SoundHandle& Mecha33() { return Stage5Mecha33(); }
 
-void SetBox(CMover* o, int32_t left, int32_t right, int32_t top, int32_t bottom) {
-    o->boxLeft = left;
-    o->boxRight = right;
-    o->boxTop = top;
-    o->boxBottom = bottom;
-}
-
 // A whole degree drawn from 0..360; 360 is the same heading as 0.
 double RandomHeading() { return DegToRad(RandomUpTo(360)); }
 
