@@ -1,5 +1,7 @@
 // PNG decoding and the image handle table. Each image keeps one decoded copy,
-// the texels the rasterizer samples; the frames of a grid share their sheet.
+// the texels the rasterizer samples; each frame of a grid gets its cell's
+// texels row after row, so a turned draw reads a few pages, not one a row of
+// a wide sheet (whose rows would also share cache sets).
 #include <png.h>
 #include <algorithm>
 #include <bit>
@@ -35,8 +37,8 @@ struct Texels {
 };
 
 struct Image {
-    std::shared_ptr<const Texels> texels;  // a sheet shared by its frames
-    plat::raster::Texture view;            // this image's rectangle of it
+    std::shared_ptr<const Texels> texels;
+    plat::raster::Texture view;            // all of it
 };
 
 plat::detail::HandleTable<Image> images;
@@ -135,19 +137,18 @@ ImageHandle Store(std::shared_ptr<const Texels> texels, const plat::raster::Text
     return images.Add(std::make_unique<Image>(Image{std::move(texels), view}));
 }
 
-// A w x h cell from (x, y). Inside the sheet it is a view of the sheet; a cell
-// running off the sheet gets its own texels, transparent beyond the edge.
-ImageHandle StoreCell(const std::shared_ptr<const Texels>& sheet, int x, int y, int w, int h) {
-    if (x + w <= sheet->width && y + h <= sheet->height) return Store(sheet, ViewOf(*sheet, x, y, w, h));
+// A w x h cell from (x, y), in its own texels; transparent where it runs off
+// the sheet.
+ImageHandle StoreCell(const Texels& sheet, int x, int y, int w, int h) {
     auto own = std::make_shared<Texels>();
     const size_t count = size_t(w) * size_t(h);
     own->data = static_cast<uint32_t*>(std::calloc(count + plat::raster::TexturePadding(size_t(w)), 4));
     if (!own->data) return -1;
     own->width = w;
     own->height = h;
-    const int columns = std::min(w, sheet->width - x);
-    for (int row = 0; row < h && y + row < sheet->height && columns > 0; ++row)
-        std::memcpy(own->data + size_t(row) * w, sheet->data + size_t(y + row) * sheet->width + x,
+    const int columns = std::min(w, sheet.width - x);
+    for (int row = 0; row < h && y + row < sheet.height && columns > 0; ++row)
+        std::memcpy(own->data + size_t(row) * w, sheet.data + size_t(y + row) * sheet.width + x,
                     size_t(columns) * 4);
     return Store(own, ViewOf(*own, 0, 0, w, h));
 }
@@ -188,7 +189,7 @@ int LoadImageGrid(const char* path, int count, int columns, int rows, int cellWi
     const int64_t cells = int64_t{columns} * rows;
     for (int i = 0; i < count; ++i) {
         // Frames past the sheet's cells draw nothing.
-        table[i] = i < cells ? StoreCell(sheet, cellWidth * (i % columns), cellHeight * (i / columns), cellWidth,
+        table[i] = i < cells ? StoreCell(*sheet, cellWidth * (i % columns), cellHeight * (i / columns), cellWidth,
                                          cellHeight)
                              : -1;
     }

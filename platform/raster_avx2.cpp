@@ -38,7 +38,7 @@ struct Avx2 {
     }
     ALWAYS_INLINE static __m256i AlphaBytes() { return _mm256_set1_epi32(int32_t(0xFF000000u)); }
     ALWAYS_INLINE static bool AnyAlphaPx(Px x) { return !_mm256_testz_si256(x, AlphaBytes()); }
-    ALWAYS_INLINE static bool AllOpaquePx(Px x) { return _mm256_testc_si256(x, AlphaBytes()); }
+    ALWAYS_INLINE static bool AllWhitePx(Px x) { return _mm256_testc_si256(x, _mm256_set1_epi32(-1)); }
     ALWAYS_INLINE static Px OrPx(Px a, Px b) { return _mm256_or_si256(a, b); }
     ALWAYS_INLINE static Wide Widen(Px x) {
         return {_mm256_and_si256(x, _mm256_set1_epi32(0x00FF00FF)), _mm256_srli_epi16(x, 8)};

@@ -32,7 +32,7 @@ struct Avx512 {
     ALWAYS_INLINE static void StorePart(uint32_t* p, Px x, int32_t n) { _mm512_mask_storeu_epi32(p, FirstLanes(n), x); }
     ALWAYS_INLINE static __m512i AlphaBytes() { return _mm512_set1_epi32(int32_t(0xFF000000u)); }
     ALWAYS_INLINE static bool AnyAlphaPx(Px x) { return _mm512_test_epi32_mask(x, AlphaBytes()) != 0; }
-    ALWAYS_INLINE static bool AllOpaquePx(Px x) { return _mm512_cmplt_epu32_mask(x, AlphaBytes()) == 0; }
+    ALWAYS_INLINE static bool AllWhitePx(Px x) { return _mm512_cmpneq_epi32_mask(x, _mm512_set1_epi32(-1)) == 0; }
     ALWAYS_INLINE static Px OrPx(Px a, Px b) { return _mm512_or_si512(a, b); }
     ALWAYS_INLINE static Wide Widen(Px x) {
         return {_mm512_and_si512(x, _mm512_set1_epi32(0x00FF00FF)), _mm512_srli_epi16(x, 8)};

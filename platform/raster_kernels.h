@@ -6,7 +6,7 @@
 //
 // A layer I processes I::N pixels a step and provides:
 //   Px      N pixels as 32-bit words; Load, Store (unaligned), LoadPart and
-//           StorePart (the first n < N pixels only), AnyAlphaPx, AllOpaquePx
+//           StorePart (the first n < N pixels only), AnyAlphaPx, AllWhitePx
 //   Wide    N pixels as 16-bit channels B, G, R, A, in whatever lane order
 //           suits the layer; Widen, Narrow (channels in 0..255, alpha forced
 //           to 255), AddTo (frame pixels plus channels, each saturating at
@@ -42,7 +42,7 @@ struct Plain {
     ALWAYS_INLINE static Px LoadPart(const uint32_t* p, int32_t) { return *p; }
     ALWAYS_INLINE static void StorePart(uint32_t* p, Px x, int32_t) { *p = x; }
     ALWAYS_INLINE static bool AnyAlphaPx(Px x) { return (x >> 24) != 0; }
-    ALWAYS_INLINE static bool AllOpaquePx(Px x) { return (x >> 24) == 0xFF; }
+    ALWAYS_INLINE static bool AllWhitePx(Px x) { return x == 0xFFFFFFFFu; }
     ALWAYS_INLINE static Px OrPx(Px a, Px b) { return a | b; }
     ALWAYS_INLINE static Wide Widen(Px x) {
         return {{int32_t(x & 0xFF), int32_t((x >> 8) & 0xFF), int32_t((x >> 16) & 0xFF), int32_t(x >> 24)}};
@@ -118,6 +118,7 @@ ALWAYS_INLINE typename I::Px BlendOver(const typename I::Wide& s, const typename
 // The pixel rule of one draw in a layer's form: texels in, frame pixels out.
 template <class I, Blend B, Variant V>
 struct Shader {
+    static constexpr Blend kBlend = B;
     using Wide = typename I::Wide;
     using Px = typename I::Px;
     Wide c255, parameter, scale;
@@ -162,14 +163,25 @@ struct Shader {
 };
 
 // One row: sample(k, n, &texel) gives the texels of pixels k .. k + n - 1
-// (n = N but at the end), false when they are all clear and skipClear.
+// (n = N but at the end), false when they are all clear and skipClear;
+// sample(k, n, nullptr) only passes over them.
 template <class I, class Sh, class Sample>
 ALWAYS_INLINE void PutRow(uint32_t* dst, int32_t count, const Sh& shader, Sample&& sample) {
     typename I::Wide texel;
     int32_t k = 0;
     for (; k + I::N <= count; k += I::N) {
-        if (!sample(k, I::N, &texel)) continue;
         uint32_t* at = dst + k;
+        if constexpr (Sh::kBlend == Blend::Add) {
+            // Light added to white changes nothing: the texels are not read.
+            const typename I::Px frame = I::Load(at);
+            if (I::AllWhitePx(frame)) {
+                sample(k, I::N, nullptr);
+                continue;
+            }
+            if (sample(k, I::N, &texel)) I::Store(at, shader.Put(texel, [frame]() INLINE_LAMBDA { return frame; }));
+            continue;
+        }
+        if (!sample(k, I::N, &texel)) continue;
         I::Store(at, shader.Put(texel, [at]() INLINE_LAMBDA { return I::Load(at); }));
     }
     if constexpr (I::N > 1) {
@@ -204,6 +216,7 @@ void CopyRows(const ImageJob& job) {
         const uint32_t* row = src + int32_t((job.v0 + r * job.dv64) >> 16) * stride;
         PutRow<I>(job.frame + (job.top + r) * FRAME_WIDTH + job.x, job.count, shader,
                   [&](int32_t k, int32_t n, typename I::Wide* texel) INLINE_LAMBDA {
+                      if (!texel) return false;
                       const typename I::Px px = n == I::N ? I::Load(row + k) : I::LoadPart(row + k, n);
                       if (skipClear && !I::AnyAlphaPx(px)) return false;
                       *texel = I::Widen(px);
@@ -240,6 +253,7 @@ void SampledRows(const ImageJob& job) {
                           u = I::Add32(u, du);
                           v = I::Add32(v, dv);
                       }
+                      if (!texel) return false;
                       if constexpr (!Bilinear) {
                           const typename I::Px px = I::Gather(pixels, I::Index(I::Shr16(pu), I::Shr16(pv), stride));
                           if (skipClear && !I::AnyAlphaPx(px)) return false;
@@ -338,6 +352,7 @@ void SharedRowsBilinear(const ImageJob& job) {
         // as it is, as when every texel read is clear.
         PutRow<I>(job.frame + (job.top + r) * FRAME_WIDTH + job.x, job.count, shader,
                   [&](int32_t k, int32_t, Wide* texel) INLINE_LAMBDA {
+                      if (!texel) return false;
                       *texel = I::Lerp(top[k / I::N], bottom[k / I::N], fy);
                       return !skipClear || I::AnyAlpha(*texel);
                   });
@@ -358,6 +373,7 @@ void AxisRows(const ImageJob& job) {
         if constexpr (!Bilinear) {
             const uint32_t* row = pixels + int32_t(v >> 16) * stride;
             PutRow<I>(dst, job.count, shader, [&](int32_t k, int32_t, typename I::Wide* texel) INLINE_LAMBDA {
+                if (!texel) return false;
                 const typename I::Lanes index = I::LoadLanes(columns + k);
                 typename I::Px px;
                 int32_t start = -1;
@@ -373,6 +389,7 @@ void AxisRows(const ImageJob& job) {
             const uint32_t* top = pixels + (vc >> 16) * stride;
             const typename I::Wide fy = I::Splat((vc >> 1) & 0x7F80);
             PutRow<I>(dst, job.count, shader, [&](int32_t k, int32_t, typename I::Wide* texel) INLINE_LAMBDA {
+                if (!texel) return false;
                 typename I::Px l0, r0, l1, r1;
                 AxisPairs<I>(top, columns, k, width, &l0, &r0);
                 AxisPairs<I>(top + stride, columns, k, width, &l1, &r1);

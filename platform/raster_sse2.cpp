@@ -35,8 +35,8 @@ struct Sse2 {
     ALWAYS_INLINE static bool AnyAlphaPx(Px x) {
         return _mm_movemask_epi8(_mm_cmpeq_epi32(AlphaBytes(x), _mm_setzero_si128())) != 0xFFFF;
     }
-    ALWAYS_INLINE static bool AllOpaquePx(Px x) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(AlphaBytes(x), _mm_set1_epi32(int32_t(0xFF000000u)))) == 0xFFFF;
+    ALWAYS_INLINE static bool AllWhitePx(Px x) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(x, _mm_set1_epi32(-1))) == 0xFFFF;
     }
     ALWAYS_INLINE static Px OrPx(Px a, Px b) { return _mm_or_si128(a, b); }
     ALWAYS_INLINE static Wide Widen(Px x) {

@@ -192,16 +192,26 @@ TEST_F(RasterRulesTest, ImageDrawsMatchThePixelRulesOnEveryPath) {
         draws.push_back(d);
     }
 
+    // A band of white, every seventh pixel not: light added to white leaves
+    // it white, which the rasterizer takes without reading the texels.
+    auto inBand = [](int x, int y) { return y >= 100 && y < 180 && (x + y) % 7 != 0; };
     std::vector<uint32_t> expected(640 * 480, 0xFF203040u);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (inBand(x, y)) expected[size_t(y) * 640 + x] = 0xFFFFFFFFu;
+    const std::vector<uint32_t> background = expected;
     for (const Draw& d : draws) ReferenceDraw(d, &expected);
     size_t drawn = 0;
-    for (uint32_t p : expected) drawn += p != 0xFF203040u;
+    for (size_t i = 0; i < expected.size(); ++i) drawn += expected[i] != background[i];
     EXPECT_GT(drawn, 100000u);
 
     for (plat::test::RasterPath path : plat::test::AvailableRasterPaths()) {
         SCOPED_TRACE(static_cast<int>(path));
         plat::test::UseRasterPath(path);
         Fill(0x203040);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (inBand(x, y)) DrawRect(x, y, x + 1, y + 1, 0xFFFFFF, 1);
         for (const Draw& d : draws) {
             SetDrawClip(d.clipLeft, d.clipTop, d.clipRight, d.clipBottom);
             SetBlendMode(d.mode, d.parameter);
