@@ -97,7 +97,15 @@ struct Avx512 {
         return _mm512_madd_epi16(_mm512_or_si512(i, _mm512_slli_epi32(j, 16)), _mm512_set1_epi32((stride << 16) | 1));
     }
     ALWAYS_INLINE static Lanes LoadLanes(const int32_t* p) { return _mm512_loadu_si512(p); }
-    ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) { return _mm512_i32gather_epi32(index, base, 4); }
+    ALWAYS_INLINE static Px Gather(const uint32_t* base, Lanes index) {
+        alignas(64) uint32_t at[16];  // indices are never negative
+        _mm512_store_si512(at, index);
+        asm("" : "+m"(at));
+        return _mm512_setr_epi32(int(base[at[0]]), int(base[at[1]]), int(base[at[2]]), int(base[at[3]]),
+                                 int(base[at[4]]), int(base[at[5]]), int(base[at[6]]), int(base[at[7]]),
+                                 int(base[at[8]]), int(base[at[9]]), int(base[at[10]]), int(base[at[11]]),
+                                 int(base[at[12]]), int(base[at[13]]), int(base[at[14]]), int(base[at[15]]));
+    }
     // Pairs l r from the sixteen places `at` in a row, sorted into the left
     // and the right texels; two pairs a load and a load into the high half.
     // Plain loads beat the gather instruction here.
