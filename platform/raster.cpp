@@ -136,10 +136,13 @@ struct FloorSteps {
     }
     // dq and drem: floor(b / d) and its remainder, shared by every sequence
     // of the same b and d.
+    // Without a branch: the carry comes and goes with the slope's fraction,
+    // which no predictor follows.
     void Next(int64_t dq, int64_t drem, int64_t d) {
-        q += dq;
         rem += drem;
-        if (rem >= d) rem -= d, q++;
+        const int64_t carry = -static_cast<int64_t>(rem >= d);
+        rem -= d & carry;
+        q += dq - carry;
     }
 };
 
