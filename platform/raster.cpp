@@ -204,7 +204,8 @@ bool MakeMap(const Texture& t, const Placement& at, Map* m) {
         angle += std::numbers::pi;
     }
     if (!(scale >= kSmallestScale)) return false;
-    const double cosine = std::cos(angle), sine = std::sin(angle);
+    // Most draws are not turned: no need to ask the library for cos 0 = 1.
+    const double cosine = angle == 0 ? 1.0 : std::cos(angle), sine = angle == 0 ? 0.0 : std::sin(angle);
     double ux = cosine / scale, uy = sine / scale;
     const double vx = -sine / scale, vy = cosine / scale;
     const double dx = 0.5 - at.x, dy = 0.5 - at.y;
