@@ -3,7 +3,6 @@
 // every step must come out the same, from the take-off and from the boss,
 // and with enemies of every firing kind spawned by type number.
 #include <algorithm>
-#include <ostream>
 #include <vector>
 
 #include "core/angles.h"
@@ -18,46 +17,10 @@
 #include "frontend/mode_select.h"
 #include "frontend/shop_table.h"
 #include "platform/random.h"
-#include "stage_run.h"
+#include "stage_replay.h"
 #include "stages/stage1_objects.h"
 
 namespace {
-
-// What one logic step left behind.
-struct StepState {
-    int32_t counter;
-    InputBits input;
-    double shipX, shipY, gauge, overflow;
-    int32_t multiplier, hundredths;
-    int32_t lockMode, lockedCount, lasersInFlight, cancelLevel, stars;
-    int32_t breakState, burstActive, shotLevel;
-    int32_t scoreLow, scoreHigh, destroyed;
-    int32_t bossLife, bossPhase, bossAge, bossCode; // code: the attack its guns read
-    double bossX, bossY;
-    int32_t serial;
-    int32_t bullets, lasers, enemies, large, parts; // large: large enemies and bosses
-    int32_t nextDraw; // a draw from the generator stands for its state
-    int32_t explosions, effects, particles, shadows, layers; // active objects
-    bool operator==(const StepState&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const StepState& s) {
-    return os << "counter " << s.counter << " input " << s.input << " ship " << s.shipX << ","
-              << s.shipY << " gauge " << s.gauge << "/" << s.overflow << " multiplier "
-              << s.multiplier << "." << s.hundredths << " lock " << s.lockMode << " locked "
-              << s.lockedCount << " lasers " << s.lasersInFlight << " cancel " << s.cancelLevel
-              << " stars " << s.stars << " break "
-              << s.breakState << " burst " << s.burstActive << " level " << s.shotLevel
-              << " score " << s.scoreHigh << ":" << s.scoreLow << " destroyed " << s.destroyed
-              << " boss " << s.bossLife << " phase " << s.bossPhase << " age " << s.bossAge
-              << " code " << s.bossCode << " at " << s.bossX << "," << s.bossY << " serial "
-              << s.serial << " bullets " << s.bullets << " lasers " << s.lasers << " enemies "
-              << s.enemies << " large " << s.large << " parts " << s.parts << " draw " << s.nextDraw << " explosions "
-              << s.explosions << " effects " << s.effects << " particles " << s.particles
-              << " shadows " << s.shadows << " layers " << s.layers;
-}
-
-std::vector<StepState> trace;
 
 // Gauges set at a step of the stage, the same in recording and playback,
 // so that a short run reaches the break states.
@@ -84,38 +47,16 @@ int32_t BossPhase(const CMover* boss) {
 // Runs after the stage loader in every logic step. The replay counts steps
 // from the stage's first one, which uses word 0. The ship flies untouchable
 // through the firing enemies and boss guns, in recording and playback alike,
-// so that every run lasts.
-void TraceStep(CMover*) {
+// so that every run lasts. The trace names the boss's phase as its body.
+void TraceStage1Step(CMover*) {
     if (replayState == REPLAY_OFF) return;
     if (replayIndex == 1) trace.clear(); // loader steps before the stage do not count
     CMyShip& ship = gameWorld.playerShip;
     if (ship.hitRoutine == ShipDie) ship.hitRoutine = IgnoreShipHit;
-    const GameWorld& w = gameWorld;
     for (const GaugeAt& g : gaugeScript)
         if (g.step == replayIndex) ship.breakGauge = g.gauge;
-    const int32_t stars = CountActive(w.stars) + CountActive(w.shotHitStars);
-    StepState s{gameWorld.stageContext.STAGE_COUNTER, inputBits, ship.x, ship.y,
-                ship.breakGauge, ship.overflowGauge, ship.multiplier, ship.multiplierHundredths,
-                ship.lockMode, ship.lockedCount, ship.lasersInFlight, CancelLevel, stars,
-                ship.breakState, ship.burstActive, ship.shotLevel, runScore.low, runScore.high,
-                enemiesDestroyed, -1, 0, -1, -1, 0, 0, moverSerial,
-                CountActive(w.enemyBullets) + CountActive(w.enemyBulletsLower),
-                CountActive(w.enemyLaserEmitters) + CountActive(w.enemyLaserBeams),
-                CountActive(w.airEnemies) + CountActive(w.groundEnemies),
-                CountActive(w.largeEnemies) + CountActive(w.bosses),
-                CountActive(w.airParts) + CountActive(w.groundParts), 0,
-                CountActive(w.explosions), CountActive(w.effects), CountActive(w.particles),
-                CountActive(w.shadows), CountActive(w.backgroundLayers)};
-    s.nextDraw = RandomUpTo(1 << 30);
-    if (const CMover* boss = Boss()) {
-        s.bossLife = boss->life;
-        s.bossPhase = BossPhase(boss);
-        s.bossAge = boss->age;
-        s.bossCode = boss->timer;
-        s.bossX = boss->x;
-        s.bossY = boss->y;
-    }
-    trace.push_back(s);
+    const CMover* boss = Boss();
+    trace.push_back(CaptureStep(boss ? BossPhase(boss) : 0, boss));
 }
 
 // Enemies of every firing kind, spawned by type number on fixed steps of
@@ -180,8 +121,6 @@ void HoldScoringKeys(int step) {
     plat::test::SetKey(KEY_C, in(600, 606) || in(1000, 1006) || in(2300, 2306));
 }
 
-constexpr int REPLAY_SLOT = 6;
-
 class ReplayRoundTrip : public StageRun {
 protected:
     void TearDown() override {
@@ -209,7 +148,7 @@ protected:
         CMover* tracer = AllocObject(gameWorld.screenObjects);
         ASSERT_NE(tracer, nullptr);
         tracer->Init(0, 0, 0, 0, nullptr);
-        tracer->update = TraceStep;
+        tracer->update = TraceStage1Step;
         if (withFiringKinds) {
             CMover* spawner = AllocObject(gameWorld.screenObjects);
             ASSERT_NE(spawner, nullptr);
@@ -309,8 +248,8 @@ TEST_F(ReplayRoundTrip, TakeOffReplaysStepForStep) {
     ASSERT_NO_FATAL_FAILURE(RoundTrip(0, 2700));
     EXPECT_EQ(recordedRun.front().counter, 1);
     EXPECT_NE(recordedRun.back().shipX, recordedRun[1300].shipX); // the player steered
-    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.enemies >= 5; }));
-    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.large >= 2; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.airEnemies + s.groundEnemies >= 5; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.largeEnemies + s.bosses >= 2; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.bullets > 0; }));
     EXPECT_GT(recordedRun.back().destroyed, 0);
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lockMode == 1; }));
@@ -338,20 +277,20 @@ TEST_F(ReplayRoundTrip, BossFightReplaysStepForStep) {
     // Long enough for the hits to fill half the gauge and a break to spend it.
     ASSERT_NO_FATAL_FAILURE(RoundTrip(1, 5000));
     const auto boss = std::find_if(recordedRun.begin(), recordedRun.end(),
-                                   [](const StepState& s) { return s.bossLife >= 0; });
+                                   [](const StepState& s) { return s.bodyLife >= 0; });
     ASSERT_NE(boss, recordedRun.end());
-    EXPECT_EQ(boss->bossLife, 250000);
-    EXPECT_LT(recordedRun.back().bossLife, 250000);
+    EXPECT_EQ(boss->bodyLife, 250000);
+    EXPECT_LT(recordedRun.back().bodyLife, 250000);
     EXPECT_GT(recordedRun.back().scoreLow, 0);
     for (int32_t code : {1, 2, 3, 98})
         EXPECT_TRUE(std::any_of(boss, recordedRun.end(), [code](const StepState& s) {
-            return s.bossCode == code;
+            return s.bodyTimer == code;
         })) << code;
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.burstActive == 1; }));
     // Its three cannons (parts) and two side parts (enemies, with its three
     // hit parts) fired bullets and lasers.
     EXPECT_TRUE(std::any_of(boss, recordedRun.end(),
-                            [](const StepState& s) { return s.parts >= 3 && s.enemies >= 5; }));
+                            [](const StepState& s) { return s.parts >= 3 && s.airEnemies + s.groundEnemies >= 5; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.bullets > 20; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lasers > 0; }));
     // The hits threw sparks; the boss cast its shadow.
@@ -364,7 +303,7 @@ TEST_F(ReplayRoundTrip, EnemyFireReplaysStepForStep) {
     ASSERT_NO_FATAL_FAILURE(RoundTrip(0, 900));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.bullets > 10; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.lasers == 2; }));
-    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.enemies >= 10; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.airEnemies + s.groundEnemies >= 10; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.parts >= 6; }));
 }
 
@@ -380,7 +319,7 @@ TEST_F(ReplayRoundTrip, ScoringWeaponsReplayStepForStep) {
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.breakState == DOUBLE_BREAK_MODE; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.burstActive == 1; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.cancelLevel > 0; }));
-    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.stars > 0; }));
+    EXPECT_TRUE(AnyStep([](const StepState& s) { return s.stars + s.hitStars > 0; }));
     EXPECT_TRUE(AnyStep([](const StepState& s) { return s.multiplier > 2; }));
     // Every laser of the volleys ended: nothing is left counted in flight.
     EXPECT_EQ(recordedRun.back().lasersInFlight, 0);

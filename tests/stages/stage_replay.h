@@ -10,6 +10,7 @@
 
 #include "core/input.h"
 #include "core/replay.h"
+#include "core/run_state.h"
 #include "core/score.h"
 #include "frontend/stage_clear.h"
 #include "platform/random.h"
@@ -27,6 +28,14 @@ struct StepState {
     double bodyX, bodyY, scrollX, scrollY;
     int32_t airEnemies, bullets, stars, serial;
     int32_t nextDraw; // a draw from the generator stands for its state
+    // The ship's scoring weapons.
+    double gauge, overflow;
+    int32_t multiplier, hundredths;
+    int32_t lockMode, lockedCount, lasersInFlight, cancelLevel;
+    int32_t breakState, burstActive, shotLevel;
+    // Active objects of the other pools.
+    int32_t hitStars, lasers, groundEnemies, parts, largeEnemies, bosses;
+    int32_t explosions, effects, particles, shadows, layers;
     bool operator==(const StepState&) const = default;
 };
 
@@ -36,8 +45,14 @@ inline std::ostream& operator<<(std::ostream& os, const StepState& s) {
               << s.destroyed << " body " << s.body << " life " << s.bodyLife << " age " << s.bodyAge << " timer "
               << s.bodyTimer << " at " << s.bodyX << "," << s.bodyY << " scroll " << s.scrollX << ","
               << s.scrollY << " air " << s.airEnemies << " bullets " << s.bullets << " stars "
-              << s.stars << " serial " << s.serial
-              << " draw " << s.nextDraw;
+              << s.stars << " serial " << s.serial << " draw " << s.nextDraw << " gauge " << s.gauge
+              << "/" << s.overflow << " multiplier " << s.multiplier << "." << s.hundredths << " lock "
+              << s.lockMode << " locked " << s.lockedCount << " lasers " << s.lasersInFlight
+              << " cancel " << s.cancelLevel << " break " << s.breakState << " burst " << s.burstActive
+              << " level " << s.shotLevel << " hit stars " << s.hitStars << " enemy lasers " << s.lasers
+              << " ground " << s.groundEnemies << " parts " << s.parts << " large " << s.largeEnemies
+              << " bosses " << s.bosses << " explosions " << s.explosions << " effects " << s.effects
+              << " particles " << s.particles << " shadows " << s.shadows << " layers " << s.layers;
 }
 
 inline std::vector<StepState> trace;
@@ -53,13 +68,51 @@ inline void (*replayStepWork)() = nullptr;
 // The state of this step, with the fight's body (which: 0 none) if any.
 // Takes one draw from the generator, the same in every viewing.
 inline StepState CaptureStep(int32_t which, const CMover* b) {
-    const CMyShip& ship = gameWorld.playerShip;
-    const StageContext& stage = gameWorld.stageContext;
-    StepState s{stage.STAGE_COUNTER, inputBits, ship.x, ship.y, runScore.low, runScore.high,
-                enemiesDestroyed, 0, -1, -1, -1, 0, 0, stage.scrollX, stage.scrollY,
-                CountActive(gameWorld.airEnemies),
-                CountActive(gameWorld.enemyBullets) + CountActive(gameWorld.enemyBulletsLower),
-                CountActive(gameWorld.stars), moverSerial, RandomUpTo(1 << 30)};
+    const GameWorld& w = gameWorld;
+    const CMyShip& ship = w.playerShip;
+    const StageContext& stage = w.stageContext;
+    StepState s{.counter = stage.STAGE_COUNTER,
+                .input = inputBits,
+                .shipX = ship.x,
+                .shipY = ship.y,
+                .scoreLow = runScore.low,
+                .scoreHigh = runScore.high,
+                .destroyed = enemiesDestroyed,
+                .body = 0,
+                .bodyLife = -1,
+                .bodyAge = -1,
+                .bodyTimer = -1,
+                .bodyX = 0,
+                .bodyY = 0,
+                .scrollX = stage.scrollX,
+                .scrollY = stage.scrollY,
+                .airEnemies = CountActive(w.airEnemies),
+                .bullets = CountActive(w.enemyBullets) + CountActive(w.enemyBulletsLower),
+                .stars = CountActive(w.stars),
+                .serial = moverSerial,
+                .nextDraw = RandomUpTo(1 << 30),
+                .gauge = ship.breakGauge,
+                .overflow = ship.overflowGauge,
+                .multiplier = ship.multiplier,
+                .hundredths = ship.multiplierHundredths,
+                .lockMode = ship.lockMode,
+                .lockedCount = ship.lockedCount,
+                .lasersInFlight = ship.lasersInFlight,
+                .cancelLevel = CancelLevel,
+                .breakState = ship.breakState,
+                .burstActive = ship.burstActive,
+                .shotLevel = ship.shotLevel,
+                .hitStars = CountActive(w.shotHitStars),
+                .lasers = CountActive(w.enemyLaserEmitters) + CountActive(w.enemyLaserBeams),
+                .groundEnemies = CountActive(w.groundEnemies),
+                .parts = CountActive(w.airParts) + CountActive(w.groundParts),
+                .largeEnemies = CountActive(w.largeEnemies),
+                .bosses = CountActive(w.bosses),
+                .explosions = CountActive(w.explosions),
+                .effects = CountActive(w.effects),
+                .particles = CountActive(w.particles),
+                .shadows = CountActive(w.shadows),
+                .layers = CountActive(w.backgroundLayers)};
     if (which && b) {
         s.body = which;
         s.bodyLife = b->life;
