@@ -19,8 +19,6 @@ constexpr double THREE_PI_F = 9.42477798461914;
 constexpr double FIVE_HALF_PI_F = 7.853981852531433;
 constexpr double DIRECTIONS_PER_RADIAN = 5.0955414;
 
-CMover* Ship() { return &gameWorld.playerShip; }
-
 void LoseLife(CMover* object, int32_t amount) {
     object->life -= amount;
     if (object->life <= 0) object->onDestroyed(object);
@@ -72,7 +70,7 @@ void AimAt(CMover* object, const CMover* target, double speed) {
 
 void AimAtShip(CMover* object, double speed) {
     if (gameWorld.playerShip.processRoutine == gameHooks.shipRespawnWait) return;
-    AimAt(object, Ship(), speed);
+    AimAt(object, &Ship(), speed);
 }
 
 void TurnToward(CMover* object, const CMover* target) {
@@ -94,7 +92,7 @@ void TurnToward(CMover* object, const CMover* target) {
     object->angle = c;
 }
 
-void TurnTowardShip(CMover* object) { TurnToward(object, Ship()); }
+void TurnTowardShip(CMover* object) { TurnToward(object, &Ship()); }
 
 void TurnHeading(CMover* object, double delta) {
     const double a = DegToRad(180) - object->angle + delta;
@@ -150,7 +148,7 @@ void BobSine(CMover* object) {
 
 bool CheckNearOrOutside(const CMover* object, bool nearShip, bool checkX, bool checkY,
                         int32_t hitModeValue) {
-    if (nearShip && CircleHit(object, Ship(), 125)) return true;
+    if (nearShip && CircleHit(object, &Ship(), 125)) return true;
     if (checkY && object->y > (gameMode == MODE_SIMPLE ? 240 : 290)) return true;
     if (checkX && (object->x > 520 || object->x < 180)) return true;
     return hitModeValue != 0 && hitModeValue == object->hitMode;

@@ -99,6 +99,9 @@ struct GameWorld {
 
 // Built once by static construction, before the program's entry runs.
 extern GameWorld gameWorld;
+// The short names the game's routines use for it and for the player's ship.
+inline GameWorld& world = gameWorld;
+inline CMyShip& Ship() { return gameWorld.playerShip; }
 
 // The draw-order list of a pool: airEnemyList for airEnemies, groundEnemyList
 // for groundEnemies, none for every other pool.

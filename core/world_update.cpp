@@ -14,8 +14,6 @@ namespace {
 constexpr double SOFT_SLOW_ITEM_LOAD = 380;
 constexpr double SOFT_SLOW_BULLET_LOAD = 500;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 bool ShipWaitsToRespawn() { return Ship().processRoutine == gameHooks.shipRespawnWait; }
 
 void TestShots(CMover* enemy) {

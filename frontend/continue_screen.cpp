@@ -28,8 +28,6 @@ constexpr double OUT_OF_SIGHT = 6800;
 constexpr int32_t EXPLAIN_CONTINUE = 22, EXPLAIN_NO_CREDIT = 21, EXPLAIN_REPLAY = 43,
                   EXPLAIN_REPLAY_CONTINUED = 44, EXPLAIN_REPLAY_FULL = 47, EXPLAIN_TITLE = 24;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 bool AfterEnding(const CMover* screen) { return screen->altitude == AFTER_ENDING_MARK; }
 
 bool ReplaySaveOpen() { return continuesUsed <= 0 && replayIndex <= LAST_RECORDABLE_STEP; }

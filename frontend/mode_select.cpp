@@ -40,8 +40,6 @@ constexpr ItemPlace ITEM_PLACES[8] = {
 
 constexpr double ITEM_START_SPEED = 28;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 bool InShipHalf(const CMover* screen) {
     return screen->update == ShipSelectIntro || screen->update == UpdateShipSelect ||
            screen->update == ModeSelectFadeOut;

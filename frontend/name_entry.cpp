@@ -50,8 +50,6 @@ constexpr const char* GRID_CHARACTERS =
     "/=_.,!?@#$&:;"
     "(){}[]%    ";
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 bool Ranked() { return newRankEntry.rank <= LAST_RANK; }
 
 // Every beaten entry moves down a rank; the new record takes the best rank

@@ -26,7 +26,6 @@ constexpr int32_t SHIP_PICTURES[3] = {15, 16, 41};
 constexpr int32_t SHIP_PICTURE_X[3] = {380, 290, 380};
 constexpr int32_t MODE_LABEL_X[3] = {465, 440, 425};
 
-CMyShip& Ship() { return gameWorld.playerShip; }
 int32_t ShownMode() { return std::clamp(gameMode, 0, 2); }
 int32_t ShownShip() { return std::clamp(Ship().shipType, 0, 2); }
 

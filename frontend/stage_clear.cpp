@@ -46,7 +46,6 @@ constexpr LineLayout LINES[4] = {
 
 uint8_t pendingStart = 0;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
 StageContext& Stage() { return gameWorld.stageContext; }
 
 // n x 10,000 as a two-part score.

@@ -31,7 +31,6 @@ constexpr int32_t MODE_LABEL_X[3] = {562, 537, 522};
 constexpr int32_t SHIP_PICTURES[3] = {15, 16, 41};
 constexpr int32_t SHIP_PICTURE_X[3] = {190, 165, 190};
 
-CMyShip& Ship() { return gameWorld.playerShip; }
 int32_t& Gauge() { return playData.stageSelectGauge; }
 int32_t GaugeCap() { return gameMode == MODE_SIMPLE ? STAGE_SELECT_GAUGE_SIMPLE_MAX : STAGE_SELECT_GAUGE_MAX; }
 

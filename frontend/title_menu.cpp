@@ -33,8 +33,6 @@ constexpr int32_t SPLASH_HOLD_END = 128;
 constexpr int32_t TITLE_MENU_LAYER = 3;
 constexpr double GAME_START_MUSIC_FACTOR = 0.96;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 // A locked choice left over from an earlier run falls back to the first one.
 void FallBackFromLockedChoices() {
     if (Ship().shipType == 1 && !IsShopRowBought(SHOP_SHIP_TYPE_2)) Ship().shipType = 0;

@@ -31,8 +31,6 @@ constexpr int32_t END_INVINCIBLE_STEPS = 128;
 // Packed colour of the darkened field during a break start.
 constexpr ScreenColor BREAK_FLASH_COLOUR = 4;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 SoundHandle Don11() { return breakSounds[0]; }
 SoundHandle Bom00() { return breakSounds[1]; }
 SoundHandle Bom04() { return breakSounds[2]; }

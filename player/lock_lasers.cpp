@@ -31,8 +31,6 @@ constexpr double MAX_SPEED = 64;
 constexpr int32_t TANGIBLE_AGE = 28;
 constexpr int32_t EXPIRY_AGE = 100;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 double Wrap(double a) {
     while (a < 0) a += TWO_PI_F;
     while (a > TWO_PI_F) a -= TWO_PI_F;

@@ -19,8 +19,6 @@ namespace {
 constexpr double AREA_LEFT = 150, AREA_RIGHT = 570, AREA_TOP = -20, AREA_BOTTOM = 500;
 constexpr double HALF_PI_LINK = 1.570796327;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 bool Unlockable(int32_t hitMode) {
     return hitMode == HIT_NONE || hitMode == HIT_ARMOURED_NO_LOCK || hitMode == HIT_NO_LOCK;
 }

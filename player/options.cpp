@@ -33,8 +33,6 @@ constexpr int32_t OptionAnglesLock[10] = {269, 271, 268, 272, 267, 273, 272, 268
 
 constexpr int32_t REAPPEAR_STEPS = 100;
 
-const CMyShip& Ship() { return gameWorld.playerShip; }
-
 void Follow(COption* o, double sx, double sy, const Offset& slot, double step,
             const int32_t* angles) {
     const CMyShip& s = Ship();

@@ -14,8 +14,6 @@
 
 namespace {
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 // The shown lock rate in tenths, 0 when no display is shown.
 int32_t ShownRate() {
     const CMover* d = ShownLockRate();

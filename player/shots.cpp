@@ -16,8 +16,6 @@ namespace {
 
 enum class ShotKind { MAIN, SIDE, OPTION };
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 bool InBossFight() { return gameWorld.stageContext.stagePhase == PHASE_BOSS; }
 
 // Damage before the point-blank rule; fixed when the shot is spawned.

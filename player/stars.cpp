@@ -27,8 +27,6 @@ constexpr double STAR_BOX = 48;    // half extent at scale 1
 constexpr double STAR_GRAVITY = 0.15;
 constexpr int32_t SIMPLE_STAR_VALUE = 200;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 // Products that wrap at 32 bits, as the scores of runs and replays expect.
 int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 

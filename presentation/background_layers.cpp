@@ -9,8 +9,6 @@
 
 namespace {
 
-GameWorld& world = gameWorld;
-
 // The play field the layers cover: 380 pixels from x 170, 480 down.
 constexpr int32_t FIELD_LEFT = 170;
 constexpr int32_t FIELD_WIDTH = 380;

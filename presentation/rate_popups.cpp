@@ -13,8 +13,6 @@
 
 namespace {
 
-const CMyShip& Ship() { return gameWorld.playerShip; }
-
 CMover* AllocPopup(bool fragment) {
     GameWorld& w = gameWorld;
     if (!fragment) return AllocObject(w.upperEffects);

@@ -23,7 +23,6 @@ constexpr int SCORE_STYLE_WORLD = 1;
 // The v1.01 title captions: the score and high-score labels.
 constexpr int SCORE_LABEL = 12, HI_SCORE_LABEL = 13;
 
-const CMyShip& Ship() { return gameWorld.playerShip; }
 int32_t Counter() { return gameWorld.stageContext.STAGE_COUNTER; }
 
 // The running break or double-break controller, or none.

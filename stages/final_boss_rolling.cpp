@@ -33,8 +33,6 @@ namespace {
 constexpr int32_t NO_MARGIN = 65536;
 constexpr double STRAIGHT_DOWN = 1.570796327;
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 SoundHandle Mecha33() { return enemySounds[1]; }
 SoundHandle Bosu26a() { return enemyFireSounds[3]; }
 SoundHandle Bosu27() { return enemyFireSounds[4]; }

@@ -28,8 +28,6 @@ constexpr int SHOP_ROW_TAKEOFF_SKIP = 4;
 constexpr double SCROLL_STEP_SLOW = 0.01f;
 constexpr double SCROLL_STEP_FAST = 0.02f;
 
-GameWorld& world = gameWorld;
-
 void HandOverToMain(StageContext* stage) {
     world.stageController = Stage1MainController;
     stage->STAGE_COUNTER = 0;

@@ -20,8 +20,6 @@ enum Stage2Layer { SEA_LAYER = 0, FLOOR_LAYER = 1, SHADOW_LAYER = 2, BUILDING_LA
 
 constexpr double BOSS_START_SCROLL = 6500;
 
-GameWorld& world = gameWorld;
-
 CMover& Layer(int slot) { return world.backgroundLayers[slot]; }
 
 bool TrySpawnBoss(StageContext* stage) {

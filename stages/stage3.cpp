@@ -31,8 +31,6 @@ enum Stage3Layer { BACK_TILES = 0, FLOOR_STRIP = 1, FLOOR_SHADOW = 2, SIDE_GRID 
 constexpr int SHIFTED_SLOTS = 9;
 constexpr double MIDDLE_ENEMY06_SPEED = 2.8;
 
-GameWorld& world = gameWorld;
-
 CMover& Layer(int slot) { return world.backgroundLayers[slot]; }
 
 // A middleEnemy06 from the top; alternative takes the second column.

@@ -41,9 +41,6 @@ constexpr int32_t LAYER_FRONT_CLOUD = 22;
 
 const bool raidEndSet = (InitStage4RaidEnd(), true);
 
-GameWorld& world = gameWorld;
-CMyShip& Ship() { return world.playerShip; }
-
 // Every active background layer that passes the test.
 template <class Test>
 void ForLayers(Test test, void (*act)(CMover&)) {

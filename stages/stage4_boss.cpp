@@ -43,9 +43,6 @@ constexpr int32_t ATTACK_STEPS = 1000;
 constexpr int32_t DYING_BLASTS_END = 380, DYING_END = 410;
 constexpr int32_t PROGRESS_STAGE4_BOSS = 7;
 
-GameWorld& world = gameWorld;
-const CMover& Ship() { return world.playerShip; }
-
 void ShotSound() { PlaySe(enemyFireSounds[4]); } // bosu27
 void Mecha01() { PlaySe(enemySounds[4]); }
 void ChargeSound() { PlaySe(extraSounds[2]); } // cursor/power11

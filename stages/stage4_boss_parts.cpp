@@ -44,9 +44,6 @@ namespace {
 constexpr int32_t WRECK_BLASTS_END = 79, WRECK_END = 111;
 constexpr double PI = std::numbers::pi;
 
-GameWorld& world = gameWorld;
-const CMover& Ship() { return world.playerShip; }
-
 bool IsWing(const CMover* p) { return p->images == wingR || p->images == wingL; }
 bool IsBay(const CMover* p) { return p->images == missilePod; }
 bool IsPlate(const CMover* p) { return p->images == back01 || p->images == back02; }

@@ -32,7 +32,6 @@ constexpr int32_t BAY_OPEN_FRAME = 6;
 constexpr int32_t BAY_MINE_STEPS = 5000;
 constexpr int32_t PLATE_HITTABLE_FRAME = 14;
 
-GameWorld& world = gameWorld;
 void ShotSound() { PlaySe(enemyFireSounds[4]); } // bosu27
 void Mecha33() { PlaySe(enemySounds[1]); }
 void Jya00Twice() {

@@ -27,7 +27,6 @@ namespace {
 constexpr int32_t LAST_MINE = 115; // the launch counter's last mine
 constexpr float PI_SINGLE = 3.1415927f;
 
-GameWorld& world = gameWorld;
 void ShotSound() { PlaySe(enemyFireSounds[4]); } // bosu27
 
 struct RingPoint {

@@ -45,9 +45,6 @@ constexpr int32_t CORE_BLAST_AGE = 111;
 constexpr int32_t DYING_BLASTS_END = 380, DYING_END = 410;
 constexpr int32_t DEATH_SCORE = 60000;
 
-GameWorld& world = gameWorld;
-const CMover& Ship() { return world.playerShip; }
-
 bool InPhase1(const CMover* b) { return b->imageIndex == PHASE1_FRAME; }
 
 // Life below which phase 2 fires its spirals, and the spiral arm base K.

@@ -32,9 +32,6 @@
 
 namespace {
 
-GameWorld& world = gameWorld;
-CMyShip& Ship() { return world.playerShip; }
-
 // Stage 5 fires a position only while the scroll moves forward over it.
 bool Crossed(const StageContext* s, double k) { return k < s->scrollY && s->scrollY < k + s->scrollVY; }
 bool Within(const StageContext* s, double a, double b) { return a < s->scrollY && s->scrollY < b; }

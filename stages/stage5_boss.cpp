@@ -30,7 +30,6 @@
 
 namespace {
 
-GameWorld& world = gameWorld;
 StageContext& Stage() { return world.stageContext; }
 
 // The shoulders: (x - 93, y - 77) and (x + 93, y - 77).

@@ -37,8 +37,6 @@
 
 namespace {
 
-GameWorld& world = gameWorld;
-
 struct Socket {
     double dx, dy;
     ImageHandle* images;

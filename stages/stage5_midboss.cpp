@@ -34,8 +34,6 @@
 
 namespace {
 
-GameWorld& world = gameWorld;
-
 constexpr int32_t CORE_SLOT = 2;
 constexpr int32_t CRUSH_AGE = 250; // the body crushes what it rolls over until then
 

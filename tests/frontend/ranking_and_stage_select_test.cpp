@@ -18,8 +18,6 @@
 
 namespace {
 
-CMyShip& Ship() { return gameWorld.playerShip; }
-
 // Every file under data/, with its bytes.
 std::map<std::string, std::string> DataFiles() {
     std::map<std::string, std::string> files;
