@@ -1,6 +1,7 @@
 // Time: a 31-bit millisecond clock counted from process start (plus 1,000 so
 // it is never 0 at the first frame), the local date, and sleeping. Headless
-// runs use a fake clock that sleeping advances.
+// runs use a fake clock that sleeping advances, and a fake date, so what they
+// draw (the score display shows the time of day) is the same in every run.
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -18,8 +19,7 @@ struct FakeClock {
     bool active = false;
     int32_t millis = 0;
     std::vector<int> sleeps;
-    bool dateSet = false;
-    LocalDateTime date{};
+    LocalDateTime date{2000, 1, 1, 12, 0, 0};  // until a test sets one
 };
 FakeClock fake;
 
@@ -46,7 +46,7 @@ int32_t GetMillis() {
 
 int GetLocalDateTime(LocalDateTime* out) {
     if (!out) return 0;
-    if (fake.active && fake.dateSet) {
+    if (fake.active) {
         *out = fake.date;
         return 0;
     }
@@ -82,9 +82,6 @@ void AdvanceMillis(int32_t ms) {
 const std::vector<int>& SleepLog() { return fake.sleeps; }
 void ClearSleepLog() { fake.sleeps.clear(); }
 
-void SetLocalDateTime(const LocalDateTime& when) {
-    fake.dateSet = true;
-    fake.date = when;
-}
+void SetLocalDateTime(const LocalDateTime& when) { fake.date = when; }
 
 } // namespace plat::test

@@ -30,7 +30,8 @@ void RequestClose();
 // DirectInput code of an SDL scancode (USB usage number), 0 when unmapped.
 int KeyCodeForScancode(int scancode);
 
-// Fake clock: SleepMillis advances it and records the request.
+// Fake clock: SleepMillis advances it and records the request. The local
+// date stands at 2000-01-01 12:00:00 unless a test sets it.
 void SetMillis(int32_t ms);
 void AdvanceMillis(int32_t ms);
 const std::vector<int>& SleepLog();

@@ -1,5 +1,6 @@
 // The real and the fake clock.
 #include <gtest/gtest.h>
+#include <vector>
 #include "platform/clock.h"
 #include "platform/internal.h"
 #include "platform/testing.h"
@@ -46,4 +47,25 @@ TEST(FakeClock, SleepAdvancesAndIsRecorded) {
     EXPECT_EQ(when.second, 6);
     plat::test::Reset();
     EXPECT_FALSE(plat::detail::ClockIsFake());
+}
+
+// A headless run reads the same date whatever the wall clock says, so the
+// score display's clock draws the same pixels in every run.
+TEST(FakeClock, DateStandsStillUntilSetAndEachStartForgetsIt) {
+    const auto date = [] {
+        LocalDateTime when{};
+        GetLocalDateTime(&when);
+        return std::vector<int>{when.year, when.month, when.day, when.hour, when.minute, when.second};
+    };
+    const std::vector<int> fixed{2000, 1, 1, 12, 0, 0};
+    plat::test::UseHeadless();
+    EXPECT_EQ(date(), fixed);
+    SleepMillis(5000);
+    EXPECT_EQ(date(), fixed);
+    plat::test::SetLocalDateTime({2031, 2, 3, 4, 5, 6});
+    EXPECT_EQ(date(), (std::vector<int>{2031, 2, 3, 4, 5, 6}));
+    plat::test::Reset();
+    plat::test::UseHeadless();
+    EXPECT_EQ(date(), fixed);
+    plat::test::Reset();
 }
