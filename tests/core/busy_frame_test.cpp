@@ -66,9 +66,14 @@ TEST_F(BusyFrameTest, EveryDrawOfTheSceneIsTheSamePicture) {
     EXPECT_TRUE(SamePicture(first, Picture())) << "after a fresh start";
 }
 
-// Replays re-run the logic steps alone when fast-forwarded, so a draw that
-// took a number would change everything after it.
-TEST_F(BusyFrameTest, DrawingDrawsNoRandomNumbers) {
+// Replays fast-forwarded run several logic steps for each frame drawn, so a
+// draw that took a random number or changed the world would change every
+// step after it.
+TEST_F(BusyFrameTest, DrawingChangesNeitherTheWorldNorTheRandomSequence) {
+    const auto worldBytes = [] {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&gameWorld);
+        return std::vector<unsigned char>(bytes, bytes + sizeof gameWorld);
+    };
     const auto nextDraws = [] {
         std::vector<int32_t> draws;
         for (int i = 0; i < 4; i++) draws.push_back(RandomUpTo(1 << 30));
@@ -77,7 +82,9 @@ TEST_F(BusyFrameTest, DrawingDrawsNoRandomNumbers) {
     SeedRandom(2024);
     const std::vector<int32_t> undisturbed = nextDraws();
     SeedRandom(2024);
+    const std::vector<unsigned char> before = worldBytes();
     for (int frame = 0; frame < 3; frame++) DrawBusyFrame();
+    EXPECT_TRUE(worldBytes() == before);
     EXPECT_EQ(nextDraws(), undisturbed);
 }
 
