@@ -44,8 +44,8 @@ void InitFragment(CMover* o, double x, double y, double vx, double vy, double fr
     o->draw = DrawObjectRotatedShaken;
 }
 
-// The last two draws of every scattered object: whole pixels, -10..10.
-void DrawOffset(double* ox, double* oy) {
+// The last two random draws of every scattered object: whole pixels, -10..10.
+void RandomOffset(double* ox, double* oy) {
     *oy = RandomRange(10, -10);
     *ox = RandomRange(10, -10);
 }
@@ -56,7 +56,7 @@ double LessFriction(double friction, int32_t hundredths) { return friction - hun
 void ThrowSpark(double x, double y, int32_t a, int32_t b, int32_t h, int32_t l, int32_t m,
                 double frictionX, double frictionY, double scale, ImageHandle* images) {
     double ox, oy;
-    DrawOffset(&ox, &oy);
+    RandomOffset(&ox, &oy);
     SpawnSpark(x + ox, y + oy, a / 10.0, b / 10.0, LessFriction(frictionX, m),
                LessFriction(frictionY, l), scale * h / 10.0, images);
 }
@@ -162,7 +162,7 @@ void ScatterDebris(double x, double y, double speedX, double speedY, double fric
         const int32_t n = RandomRange(5, 1);
         const int32_t a = RandomRange(10, -10);
         double ox, oy;
-        DrawOffset(&ox, &oy);
+        RandomOffset(&ox, &oy);
         SpawnDebris(x + ox, y + oy, a * speedX / 10, n * speedY / 10, LessFriction(frictionX, m),
                     LessFriction(frictionY, l), scale, images, unused);
     }
@@ -182,7 +182,7 @@ void ScatterParticlesXY(double x, double y, double speedX, double speedY, double
         const int32_t b = RandomRange(10, -10);
         const int32_t a = RandomRange(10, -10);
         double ox, oy;
-        DrawOffset(&ox, &oy);
+        RandomOffset(&ox, &oy);
         SpawnParticle(x + ox, y + oy, a * speedX / 10, b * speedY / 10,
                       LessFriction(frictionX, m), LessFriction(frictionY, l), scale, images,
                       unused);
