@@ -5,13 +5,9 @@
 // saved, loaded and played back at 1, 4 and 32 steps a frame (stage 2's
 // replay test plays its whole stage, waves and fights, the same way).
 #include <algorithm>
-#include <ostream>
 #include <set>
 #include <vector>
 
-#include "core/input.h"
-#include "core/replay.h"
-#include "core/score.h"
 #include "enemies/flower_turrets.h"
 #include "enemies/laser_cannons.h"
 #include "enemies/mine_chain.h"
@@ -20,8 +16,8 @@
 #include "enemies/small_enemies.h"
 #include "enemies/tanks.h"
 #include "enemies/utubokazura.h"
-#include "platform/random.h"
 #include "stage2_fight.h"
+#include "stage_replay.h"
 
 namespace {
 
@@ -123,39 +119,12 @@ TEST_F(WavesRun, Stage3PlaysItsWavesToTheBoss) {
     EXPECT_GT(enemiesDestroyed, 100);
 }
 
-// What one logic step left behind.
-struct StepState {
-    int32_t counter;
-    InputBits input;
-    double shipX, shipY, scrollY;
-    int32_t scoreLow, destroyed, serial, nextDraw;
-    int32_t air, ground, groundParts, bosses, bullets;
-    bool operator==(const StepState&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const StepState& s) {
-    return os << "counter " << s.counter << " input " << s.input << " ship " << s.shipX << ","
-              << s.shipY << " scroll " << s.scrollY << " score " << s.scoreLow << " destroyed "
-              << s.destroyed << " serial " << s.serial << " draw " << s.nextDraw << " air "
-              << s.air << " ground " << s.ground << " parts " << s.groundParts << " bosses "
-              << s.bosses << " bullets " << s.bullets;
-}
-
-std::vector<StepState> trace;
-
-void TraceStep(CMover*) {
+// Runs behind the sections in every step of the replay: keeps the ship from
+// harm and records the step.
+void TraceWavesStep(CMover*) {
     gameWorld.playerShip.hitRoutine = IgnoreShipHit;
-    const CMyShip& ship = gameWorld.playerShip;
-    const StageContext& stage = gameWorld.stageContext;
-    trace.push_back({stage.STAGE_COUNTER, inputBits, ship.x, ship.y, stage.scrollY, runScore.low,
-                     enemiesDestroyed, moverSerial, RandomUpTo(1 << 30),
-                     CountActive(gameWorld.airEnemies), CountActive(gameWorld.groundEnemies),
-                     CountActive(gameWorld.groundParts), CountActive(gameWorld.bosses),
-                     CountActive(gameWorld.enemyBullets) +
-                         CountActive(gameWorld.enemyBulletsLower)});
+    trace.push_back(CaptureStep(0, nullptr));
 }
-
-constexpr int REPLAY_SLOT = 7;
 
 class WavesReplay : public StageRun {
 protected:
@@ -177,7 +146,7 @@ protected:
         CMover* tracer = AllocObject(gameWorld.screenObjects);
         ASSERT_NE(tracer, nullptr);
         tracer->Init(0, 0, 0, 0, nullptr);
-        tracer->update = TraceStep;
+        tracer->update = TraceWavesStep;
         trace.clear();
     }
 
