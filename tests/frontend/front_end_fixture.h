@@ -6,6 +6,7 @@
 #include "core/headless_game.h"
 #include "core/input.h"
 #include "core/my_ship.h"
+#include "frontend/mode_select.h"
 #include "frontend/title_menu.h"
 #include "core/asset_loader.h"
 
@@ -80,5 +81,20 @@ public:
     // From the title to an open main menu taking input.
     static bool ReachMainMenu() {
         return RunUntil([] { return TitleMenu() && TitleMenu()->update == UpdateMainMenu; }, 600);
+    }
+
+    // From the main menu: start a game, take the first mode (ORIGINAL) and
+    // the first ship (type 0); the run then loads.
+    static bool ChooseOriginalAndFirstShip() {
+        constexpr InputBits shot = PAD_BUTTON1;
+        Tap(shot);
+        CMover* select = nullptr;
+        if (!RunUntil([&] { return (select = Find(gameWorld.screenObjects, UpdateModeSelect)) != nullptr; }, 300))
+            return false;
+        if (!RunUntil([&] { return select->age >= 120; }, 200)) return false;
+        Tap(shot);
+        if (!RunUntil([&] { return select->update == UpdateShipSelect && select->age >= 120; }, 300)) return false;
+        Tap(shot);
+        return true;
     }
 };

@@ -506,13 +506,7 @@ namespace {
 // a continue, a second death, the game over, the name entry, the title.
 TEST_F(RunTest, FromTheTitleThroughAContinueToTheRanking) {
     ASSERT_TRUE(ReachMainMenu());
-    Tap(SHOT);
-    CMover* select = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (select = Find(gameWorld.screenObjects, UpdateModeSelect)) != nullptr; }, 300));
-    ASSERT_TRUE(RunUntil([&] { return select->age >= 120; }, 200));
-    Tap(SHOT); // ORIGINAL
-    ASSERT_TRUE(RunUntil([&] { return select->update == UpdateShipSelect && select->age >= 120; }, 300));
-    Tap(SHOT); // ship type 0
+    ASSERT_TRUE(ChooseOriginalAndFirstShip());
     ASSERT_TRUE(RunUntil([] { return currentStage == 1 && gameWorld.scene == GameplayFrame; }, 3000));
     EXPECT_EQ(playData.playCount[PLAY_ORIGINAL], 1);
 

@@ -71,13 +71,7 @@ TEST_F(MainRoadTest, FromTheTitleThroughTheStage1BossIntoStage2) {
 
     // Title, mode select (ORIGINAL), ship select (type 0).
     ASSERT_TRUE(ReachMainMenu());
-    Tap(SHOT);
-    CMover* select = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (select = Find(gameWorld.screenObjects, UpdateModeSelect)) != nullptr; }, 300));
-    ASSERT_TRUE(RunUntil([&] { return select->age >= 120; }, 200));
-    Tap(SHOT);
-    ASSERT_TRUE(RunUntil([&] { return select->update == UpdateShipSelect && select->age >= 120; }, 300));
-    Tap(SHOT);
+    ASSERT_TRUE(ChooseOriginalAndFirstShip());
     ASSERT_TRUE(RunUntil([] { return currentStage == 1 && Section() == Stage1IntroController; }, 3000));
     ASSERT_TRUE(Frame()); // the take-off's first step
     EXPECT_EQ(gameMode, MODE_ORIGINAL);

@@ -51,16 +51,6 @@ protected:
     }
     static bool Cleared() { return Stage().stagePhase == PHASE_STAGE_CLEAR; }
 
-    static InputBits SteerTo(double x, double y, double slack) {
-        const CMyShip& ship = gameWorld.playerShip;
-        InputBits bits = 0;
-        if (ship.x < x - slack) bits |= PAD_RIGHT;
-        if (ship.x > x + slack) bits |= PAD_LEFT;
-        if (ship.y < y - slack) bits |= PAD_DOWN;
-        if (ship.y > y + slack) bits |= PAD_UP;
-        return bits;
-    }
-
     // The hands for this step: fire, lock for a second and release, steer.
     static InputBits Hands(int32_t step, const CMover* boss, const CMover* pickup) {
         if (pickup) return SteerTo(pickup->x, pickup->y, 4);

@@ -162,17 +162,23 @@ inline void StartStageRecorded(CMover* starter) {
 
 constexpr int REPLAY_SLOT = 4;
 
+// What a recorded run leaves behind: the slots, the replay state, the
+// run's stage scores, the buttons, a pending clear and the trace.
+inline void ForgetRecordedRun() {
+    ClearReplaySlots();
+    replayIndex = 0;
+    replayState = REPLAY_OFF;
+    runStageScores = StageScoreRecord{};
+    SetDefaultButtons();
+    CancelPendingStageClear();
+    trace.clear();
+}
+
 template <class Fight>
 class StageReplay : public Fight {
 protected:
     void TearDown() override {
-        ClearReplaySlots();
-        replayIndex = 0;
-        replayState = REPLAY_OFF;
-        runStageScores = StageScoreRecord{};
-        SetDefaultButtons();
-        CancelPendingStageClear();
-        trace.clear();
+        ForgetRecordedRun();
         playing = false;
         replayStepWork = nullptr;
         replayStart = StartStageAt;

@@ -116,30 +116,15 @@ protected:
     void TearDown() override {
         gameHooks.updateShip = shipStep;
         plat::test::ReleaseAllKeys();
-        ClearReplaySlots();
-        replayIndex = 0;
-        replayState = REPLAY_OFF;
-        runStageScores = StageScoreRecord{};
-        SetDefaultButtons();
-        CancelPendingStageClear();
+        ForgetRecordedRun();
         continuesUsed = 0;
         finalBossRoute = 0;
-        trace.clear();
         for (int (*free)() : {FreeStage1Images, FreeStage2Images, FreeStage3Images, FreeStage4Images,
                               FreeStage5Images})
             free();
         RunTest::TearDown();
     }
 
-    static InputBits SteerTo(double x, double y, double slack) {
-        const CMyShip& ship = gameWorld.playerShip;
-        InputBits bits = 0;
-        if (ship.x < x - slack) bits |= PAD_RIGHT;
-        if (ship.x > x + slack) bits |= PAD_LEFT;
-        if (ship.y < y - slack) bits |= PAD_DOWN;
-        if (ship.y > y + slack) bits |= PAD_UP;
-        return bits;
-    }
     static const CMover* RewardPickup() {
         for (const CMover& s : gameWorld.stars)
             if (s.IsActive() && s.update == RewardItemFloat) return &s;
@@ -165,13 +150,7 @@ protected:
     // Title, mode select (ORIGINAL), ship select (type 0): the run starts.
     void StartFromTheTitle() {
         ASSERT_TRUE(ReachMainMenu());
-        Tap(SHOT);
-        CMover* select = nullptr;
-        ASSERT_TRUE(RunUntil([&] { return (select = Find(gameWorld.screenObjects, UpdateModeSelect)) != nullptr; }, 300));
-        ASSERT_TRUE(RunUntil([&] { return select->age >= 120; }, 200));
-        Tap(SHOT);
-        ASSERT_TRUE(RunUntil([&] { return select->update == UpdateShipSelect && select->age >= 120; }, 300));
-        Tap(SHOT);
+            ASSERT_TRUE(ChooseOriginalAndFirstShip());
         ASSERT_TRUE(RunUntil([] { return currentStage == 1 && gameWorld.scene == GameplayFrame; }, 3000));
         EXPECT_EQ(gameMode, MODE_ORIGINAL);
         EXPECT_EQ(ship.shipType, 0);
