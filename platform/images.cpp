@@ -37,7 +37,7 @@ struct Texels {
 };
 
 struct Image {
-    std::shared_ptr<const Texels> texels;
+    std::unique_ptr<const Texels> texels;
     plat::raster::Texture view;            // all of it
 };
 
@@ -112,9 +112,9 @@ bool DecodePng(const uint8_t* data, size_t size, uint32_t** texelsOut, int* widt
 }
 
 // Reads and decodes a PNG through the stream table and applies the colour key.
-std::shared_ptr<Texels> LoadSheet(const char* path) {
+std::unique_ptr<Texels> LoadSheet(const char* path) {
     std::vector<uint8_t> bytes;
-    auto sheet = std::make_shared<Texels>();
+    auto sheet = std::make_unique<Texels>();
     if (!path || !ReadWholeStream(path, &bytes) ||
         !DecodePng(bytes.data(), bytes.size(), &sheet->data, &sheet->width, &sheet->height)) {
         WriteLogLine(("画像ファイルの読み込みに失敗しました: " + std::string(path ? path : "") + "\n").c_str());
@@ -133,14 +133,14 @@ plat::raster::Texture ViewOf(const Texels& texels, int x, int y, int w, int h) {
     return view;
 }
 
-ImageHandle Store(std::shared_ptr<const Texels> texels, const plat::raster::Texture& view) {
+ImageHandle Store(std::unique_ptr<const Texels> texels, const plat::raster::Texture& view) {
     return images.Add(std::make_unique<Image>(Image{std::move(texels), view}));
 }
 
 // A w x h cell from (x, y), in its own texels; transparent where it runs off
 // the sheet.
 ImageHandle StoreCell(const Texels& sheet, int x, int y, int w, int h) {
-    auto own = std::make_shared<Texels>();
+    auto own = std::make_unique<Texels>();
     const size_t count = size_t(w) * size_t(h);
     own->data = static_cast<uint32_t*>(std::calloc(count + plat::raster::TexturePadding(size_t(w)), 4));
     if (!own->data) return -1;
@@ -150,7 +150,8 @@ ImageHandle StoreCell(const Texels& sheet, int x, int y, int w, int h) {
     for (int row = 0; row < h && y + row < sheet.height && columns > 0; ++row)
         std::memcpy(own->data + size_t(row) * w, sheet.data + size_t(y + row) * sheet.width + x,
                     size_t(columns) * 4);
-    return Store(own, ViewOf(*own, 0, 0, w, h));
+    const plat::raster::Texture view = ViewOf(*own, 0, 0, w, h);
+    return Store(std::move(own), view);
 }
 
 } // namespace
@@ -167,7 +168,7 @@ bool LookUpImage(int32_t handle, plat::raster::Texture* out) {
 } // namespace plat::render
 
 ImageHandle LoadImageFile(const char* path, int) {
-    std::shared_ptr<Texels> sheet = LoadSheet(path);
+    std::unique_ptr<Texels> sheet = LoadSheet(path);
     if (!sheet) return -1;
     const plat::raster::Texture view = ViewOf(*sheet, 0, 0, sheet->width, sheet->height);
     return Store(std::move(sheet), view);
@@ -181,7 +182,7 @@ int LoadImageGrid(const char* path, int count, int columns, int rows, int cellWi
                          uint64_t(cellWidth) * uint64_t(cellHeight) <= kMaxImagePixels &&
                          int64_t{cellWidth} * columns <= kMaxImageSide * 4 &&
                          int64_t{cellHeight} * rows <= kMaxImageSide * 4;
-    std::shared_ptr<const Texels> sheet = shapeOk ? LoadSheet(path) : nullptr;
+    std::unique_ptr<const Texels> sheet = shapeOk ? LoadSheet(path) : nullptr;
     if (!sheet) {
         for (int i = 0; i < count; ++i) table[i] = -1;
         return -1;
