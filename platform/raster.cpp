@@ -345,6 +345,10 @@ void UsePath(Path path) {
 
 uint64_t DrawnPixels() { return drawnPixels; }
 
+// Stand-in until banded drawing lands: every frame is drawn on the caller's thread.
+void SetBandThreads(int) {}
+int BandThreads() { return 1; }
+
 Path ActivePath() {
     const SpanRoutines* current = &Routines();
     for (Path p : {Path::Avx512, Path::Avx2, Path::Sse2, Path::Plain})

@@ -163,6 +163,11 @@ Path BestPath();
 void UsePath(Path path);  // an unavailable path falls back to the best one
 Path ActivePath();
 
+// Threads that rasterize a frame in horizontal bands; every count gives the
+// same pixels. 0 asks for the machine's default.
+void SetBandThreads(int count);
+int BandThreads();
+
 // Pixels drawn since the program started (for the frame benchmark).
 uint64_t DrawnPixels();
 
