@@ -185,7 +185,7 @@ void MiddleEnemy13Death(CMover* s) {
     SpawnExplosionBurst(s->x, s->y, s->vx, s->vy, SHIP_LAYER);
     SpawnEffect(s->x, s->y, redRing, 3, SHIP_LAYER, 0.6, EffectGrowFade);
     RedDebrisAround(s);
-    CancelBullets(&gameWorld.playerShip, 1, 1, 2);
+    CancelBullets(s, 1, 1, 2);
     StartScreenShake(10, 1);
     TurnIntoWreck(s, MiddleEnemy13Wreck);
     s->vx *= 0.2;

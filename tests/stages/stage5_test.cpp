@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/run_state.h"
 #include "core/score.h"
+#include "enemies/bullet_cancel.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/heavy_ship.h"
 #include "enemies/small_enemies.h"
 #include "enemies/tanks.h"
@@ -165,6 +168,35 @@ TEST_F(Stage5, DronesVanishUnpaidWhenTheirShipIsDestroyed) {
     Step(d);
     EXPECT_FALSE(d->IsActive());
     EXPECT_EQ(runScore.low, low);
+}
+
+// Its death's cancel rings out from the wreck and pays by the ship's own
+// score value and by the weapon and volley that killed it.
+TEST_F(Stage5, HeavyShipsCancelFormsAroundItAndPaysByItsKill) {
+    CMover* ship = SpawnMiddleEnemy13(300, 200, 0, 0);
+    ASSERT_NE(ship, nullptr);
+    while (ship->age < 21) Step(ship);
+    gameWorld.playerShip.x = 360;
+    gameWorld.playerShip.y = 440;
+    FireBulletFan(250, 300, 0, 1, 1, 0, bullet31, 4, 1, 1, 0, ship, 1, false);
+    ship->Damage(99999, WEAPON_LOCK_LASER, 12);
+    ASSERT_EQ(ship->update, MiddleEnemy13Wreck);
+    CMover* c = cancelController;
+    ASSERT_NE(c, nullptr);
+    EXPECT_DOUBLE_EQ(c->x, ship->x);
+    EXPECT_DOUBLE_EQ(c->y, ship->y);
+    EXPECT_EQ(c->scoreValue, 23000);
+    EXPECT_EQ(c->lastHitKind, WEAPON_LOCK_LASER);
+    EXPECT_EQ(c->lastHitLocks, 12);
+    c->update(c);
+    int fragments = 0;
+    for (const CMover& f : gameWorld.topEffects) {
+        if (!f.IsActive() || f.update != CancelFragmentSeek) continue;
+        fragments++;
+        EXPECT_EQ(f.scoreValue, 20);
+        EXPECT_EQ(f.lastHitLocks, 12);
+    }
+    EXPECT_EQ(fragments, 1);
 }
 
 TEST_F(Stage5, FallingBitIsUntouchableUntilItHasClimbedAbove190) {
