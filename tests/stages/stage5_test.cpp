@@ -12,6 +12,7 @@
 #include "enemies/small_enemies.h"
 #include "enemies/tanks.h"
 #include "platform/input.h"
+#include "player/break_modes.h"
 #include "stage_run.h"
 #include "stages/stage5_objects.h"
 #include "frontend/stage_clear.h"
@@ -197,6 +198,39 @@ TEST_F(Stage5, HeavyShipsCancelFormsAroundItAndPaysByItsKill) {
         EXPECT_EQ(f.lastHitLocks, 12);
     }
     EXPECT_EQ(fragments, 1);
+}
+
+// The break mark has a single picture: the heavy ship's side blasts and the
+// break burst's wall show it on all sixteen frames.
+TEST_F(Stage5, HeavyShipsSideBlastsAndTheBurstWallShowTheBreakMark) {
+    constexpr ImageHandle MARK = 77; // a stand-in: no pictures are loaded here
+    const ImageHandle saved = breakMark128_r[0];
+    breakMark128_r[0] = MARK;
+    const auto markBlasts = [&](double y) {
+        int n = 0;
+        for (const CMover& e : gameWorld.explosions) {
+            if (!e.IsActive() || e.y != y || e.imageCount != 16) continue;
+            bool mark = true;
+            for (int k = 0; k < 16; k++) mark = mark && e.images[k] == MARK;
+            n += mark;
+        }
+        return n;
+    };
+    CMover* ship = SpawnMiddleEnemy13(300, 200, 0, 0);
+    ASSERT_NE(ship, nullptr);
+    while (ship->age < 21) Step(ship);
+    ship->Damage(99999, WEAPON_MAIN, 0);
+    EXPECT_EQ(markBlasts(ship->y), 4);
+
+    ResetWorld();
+    StartBreakBurst(1200);
+    CMover* burst = nullptr;
+    for (CMover& b : gameWorld.bursts)
+        if (b.IsActive() && b.update == BreakBurstUpdate) burst = &b;
+    ASSERT_NE(burst, nullptr);
+    while (burst->age < 4) burst->update(burst);
+    EXPECT_EQ(markBlasts(530 - 15 * 4), 6);
+    breakMark128_r[0] = saved;
 }
 
 TEST_F(Stage5, FallingBitIsUntouchableUntilItHasClimbedAbove190) {
