@@ -158,7 +158,8 @@ void BurningHullBlasts(const CMover* o, const BurningBlastStyle& style) {
         ScatterParticlesXY(x, y, 8, 8, 1, 1, u / 10.0, hahen_copper, 1, 2);
     }
     if (o->age % style.glowPeriod == 0)
-        SpawnEffect(x, y, redRing, 3, style.glowLayer, style.glowScale, EffectGrowFade);
+        SpawnEffect(x, y, redRing, style.glowFrame, style.glowLayer, style.glowScale,
+                    EffectGrowFade);
     BlastSounds(o);
 }
 

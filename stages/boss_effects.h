@@ -93,10 +93,10 @@ void HullBlastsWithDebris(const CMover* o);
 
 // A burning hull: count blasts at random points of the box widened by 10
 // (40 above); each draws dx, dy, its debris scale (0.6..2), period and
-// scale (0.6 up to scaleHi / 10); a glow at the last point every glowPeriod
-// ages; then the blast sounds (one or two draws).
+// scale (0.6 up to scaleHi / 10); a glow (redRing glowFrame) at the last
+// point every glowPeriod ages; then the blast sounds (one or two draws).
 struct BurningBlastStyle {
-    int32_t count, scaleHi, glowPeriod, glowLayer;
+    int32_t count, scaleHi, glowPeriod, glowFrame, glowLayer;
     double glowScale;
 };
 void BurningHullBlasts(const CMover* o, const BurningBlastStyle& style);

@@ -285,7 +285,7 @@ void Stage4MidBossDeath(CMover* b) {
     b->boxTop = b->boxBottom = 200;
 }
 
-constexpr BurningBlastStyle kDyingBlasts{3, 15, 10, 17, 0.6};
+constexpr BurningBlastStyle kDyingBlasts{3, 15, 10, 3, 17, 0.6};
 
 void Stage4MidBossDying(CMover* b) {
     b->brightness += 1;
