@@ -88,8 +88,12 @@ bool FireOne(const VolleyKind& k, double a, int32_t i, int32_t n, double side, C
     for (int f = 0; f < 2; f++)
         gameHooks.spawnPlayerMuzzleFlash(s.x + 10 * std::cos(a), s.y + 10 * std::sin(a), a, 2, 1, &s);
     const double x = s.x + side * 16 + 40 * std::cos(a), y = s.y + 40 * std::sin(a);
-    if (k.type2) return SpawnLockLaserType2(x, y, a, v, 240, target) != nullptr;
-    return SpawnLockLaser(x, y, a, v, 240, target, ONE_DEGREE) != nullptr;
+    const bool spawned = k.type2 ? SpawnLockLaserType2(x, y, a, v, 240, target) != nullptr
+                                 : SpawnLockLaser(x, y, a, v, 240, target, ONE_DEGREE) != nullptr;
+    // No laser will end on this target to give its lock back: give it now,
+    // or the target would take fewer locks for good.
+    if (!spawned && target->lockCount > 0) target->lockCount--;
+    return spawned;
 }
 
 void Release(const VolleyKind& k) {

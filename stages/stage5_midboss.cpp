@@ -22,7 +22,6 @@
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "player/lock_on.h"
-#include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -203,11 +202,6 @@ void Phase2(CMover* b, int32_t a) {
     if (gameMode == MODE_UNLIMITED && a > 520) Rings(b, a, 6, bullet54, true);
 }
 
-void Corners(double x, double y, ImageHandle* images, int32_t count) {
-    for (const BlastOffset& p : kDiagonals)
-        ScatterParticlesXY(x + p.dx, y + p.dy, 5, 5, 1, 1, 1, images, 1, count);
-}
-
 } // namespace
 
 void SpawnStage5MidBoss(double x, double y, double vx, double vy) {
@@ -267,19 +261,6 @@ void DrawStage5MidBoss(CMover* b) {
     DrawObjectDamaged(b);
     CMover* core = b->children[CORE_SLOT];
     if (core && core->IsActive()) DrawObjectDamaged(core);
-}
-
-void Stage5BlastCluster(double cx, double cy, double vx, double vy, double ring1,
-                        std::initializer_list<double> brights) {
-    for (const BlastOffset& c : kBurstCorners) SpawnExplosionBurst(cx + c.dx, cy + c.dy, vx, vy, 17);
-    SpawnExplosionBurst(cx, cy, vx, vy, 17);
-    SpawnEffect(cx, cy, redRing, 5, 17, ring1, EffectGrowFade);
-    SpawnEffect(cx, cy, redRing, 5, 17, 1.5, EffectGrowFade);
-    for (const double s : brights) SpawnEffectBright(cx, cy, redRing, 4, 17, s, EffectBurst);
-    ScatterParticlesXY(cx, cy, 8, 8, 1, 1, 1, hahen_brown, 1, 5);
-    Corners(cx, cy, hahen_brown, 5);
-    ScatterParticlesXY(cx, cy, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);
-    Corners(cx, cy, hahen_brown, 10);
 }
 
 void Stage5MidBossPhaseChange(CMover* b) {
@@ -349,16 +330,7 @@ void Stage5MidBossDying(CMover* b) {
         if (a % 2 == 0) SpawnEffect(b->x, b->y + 20, redRing, 3, 18, (a - 280) / 8.0, EffectGrowFade);
         return;
     }
-    b->Vanish();
-    PlayBigBlastSe();
-    for (int32_t i = 0; i < 8; i++) {
-        const int32_t dx = RandomRange(b->boxRight + 10, -b->boxLeft);
-        const int32_t dy = RandomRange(b->boxBottom + 10, -b->boxTop);
-        Stage5BlastCluster(b->x + dx, b->y + dy, b->vx, b->vy, 1.8, {0.5, 0.5, 0.4, 0.4});
-    }
-    StartScreenShake(40, 30);
-    world.stageContext.stagePhase = PHASE_NORMAL;
-    SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2, 17);
+    LongMidBossLastBlast(b);
 }
 
 // --- The core hatch ---------------------------------------------------------
