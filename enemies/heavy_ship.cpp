@@ -18,6 +18,7 @@
 #include "enemies/turret_tables.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/break_modes.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
@@ -268,8 +269,8 @@ void BitDroneUpdate(CMover* d) {
     const int32_t reach = d->age > 139 ? 70 : d->age / 2;
     const int32_t r = static_cast<int32_t>(PulseAlpha(d->age + 255, 1) * d->factorX) + reach;
     const double a = DegToRadF((d->serial % 8) * 45 + d->age * d->speed);
-    d->x = ship->x + r * std::cos(a);
-    d->y = ship->y + r * std::sin(a);
+    d->x = ship->x + r * Cos(a);
+    d->y = ship->y + r * Sin(a);
     d->layer = ship->y > d->y ? 17 : 18;
 
     const int32_t age = d->age;

@@ -7,6 +7,7 @@
 #include <numbers>
 #include "platform/graphics.h"
 #include "platform/raster_span.h"
+#include "platform/trig.h"
 
 namespace plat::raster {
 namespace {
@@ -204,8 +205,8 @@ bool MakeMap(const Texture& t, const Placement& at, Map* m) {
         angle += std::numbers::pi;
     }
     if (!(scale >= kSmallestScale)) return false;
-    // Most draws are not turned: no need to ask the library for cos 0 = 1.
-    const double cosine = angle == 0 ? 1.0 : std::cos(angle), sine = angle == 0 ? 0.0 : std::sin(angle);
+    // Most draws are not turned: no need to work out cos 0 = 1.
+    const double cosine = angle == 0 ? 1.0 : Cos(angle), sine = angle == 0 ? 0.0 : Sin(angle);
     double ux = cosine / scale, uy = sine / scale;
     const double vx = -sine / scale, vy = cosine / scale;
     const double dx = 0.5 - at.x, dy = 0.5 - at.y;
@@ -493,7 +494,9 @@ void ThinLine(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2,
 void ThickLine(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2, int thickness,
                const Shade& shade) {
     const double ax = x1 + 0.5, ay = y1 + 0.5, dx = double(x2) - x1, dy = double(y2) - y1;
-    const double length = std::hypot(dx, dy);
+    // sqrt is rounded exactly everywhere; the last bit of hypot is up to the library.
+    const double squared = dx * dx + dy * dy;
+    const double length = std::sqrt(squared);
     if (length == 0.0) return;
     const double half = thickness / 2.0;
     const double nx = -dy / length * half, ny = dx / length * half;
@@ -505,7 +508,6 @@ void ThickLine(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2
     const int xEnd = static_cast<int>(std::clamp(std::ceil(right) + 1, double(clip.left), double(clip.right)));
     const int y0 = static_cast<int>(std::clamp(std::floor(top), double(clip.top), double(clip.bottom)));
     const int yEnd = static_cast<int>(std::clamp(std::ceil(bottom) + 1, double(clip.top), double(clip.bottom)));
-    const double squared = dx * dx + dy * dy;
     for (int y = y0; y < yEnd; y++)
         for (int x = x0; x < xEnd; x++) {
             const double px = x + 0.5 - ax, py = y + 0.5 - ay;

@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/stars.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
@@ -224,7 +225,7 @@ void BlastLines(CMover* o, int32_t count, int32_t near, int32_t far, double dy, 
         const double a = DegToRad(RandomUpTo(360)); // 360 is 0
         const int32_t d = RandomRange(near, far);
         const int32_t layer = RandomUpTo(5) == 0 ? 17 : 19;
-        AttachBlastLine(o, std::cos(a) * d, std::sin(a) * d + dy, a, scale, layer);
+        AttachBlastLine(o, Cos(a) * d, Sin(a) * d + dy, a, scale, layer);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/lock_on.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
@@ -303,7 +304,7 @@ void Stage5MidBossDying(CMover* b) {
                 const double g = RandomHeading();
                 const int32_t r = RandomRange(10, 80);
                 const int32_t layer = RandomUpTo(5) != 0 ? 19 : 17;
-                AttachBlastLine(b, std::cos(g) * r, std::sin(g) * r - 20, g, a / 75.0, layer);
+                AttachBlastLine(b, Cos(g) * r, Sin(g) * r - 20, g, a / 75.0, layer);
             }
         if (a % 3 != 0) return;
         double px = b->x, py = b->y;
@@ -581,8 +582,8 @@ void Stage5SideCannonUpdate(CMover* c) {
 void Stage5SideCannonDeath(CMover* c) {
     CMover* b = c->parent;
     const double g = AngleFromToObject(c, b);
-    b->vx += std::cos(g) * 0.5;
-    b->vy += std::sin(g) * 0.5;
+    b->vx += Cos(g) * 0.5;
+    b->vy += Sin(g) * 0.5;
     SetBox(c, 144, 144, 144, 144); // the stars spread over three times the box
     c->hitMode = HIT_NONE;
     PlaySe(enemyBlastSounds[9]);  // bigTank01/don06
@@ -619,6 +620,6 @@ void Stage5SideCannonDying(CMover* c) {
     LargeWreckFinalBlast(c, 18, 19, 19);
     c->Vanish();
     const double g = AngleFromTo(c->x, c->y + 15, b->x, b->y);
-    b->vx = std::clamp(b->vx + std::cos(g), -2.0, 2.0);
-    b->vy = std::clamp(b->vy + std::sin(g) * 0.5, -0.6, 0.6);
+    b->vx = std::clamp(b->vx + Cos(g), -2.0, 2.0);
+    b->vy = std::clamp(b->vy + Sin(g) * 0.5, -0.6, 0.6);
 }
