@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 #include "bench/busy_scene.h"
+#include "platform/bits_log.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "platform/testing.h"
@@ -49,6 +50,7 @@ protected:
 TEST_F(BusyFrameTest, EveryDrawOfTheSceneIsTheSamePicture) {
     DrawBusyFrame();
     const std::vector<uint32_t> first = Picture();
+    LogWords(first);
     // A real picture, not an empty screen.
     EXPECT_GT(std::set<uint32_t>(first.begin(), first.end()).size(), 1000u);
 

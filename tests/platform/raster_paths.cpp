@@ -1,4 +1,5 @@
 // Every instruction-set path of the rasterizer draws the same bytes.
+#include "bits_log.h"
 #include "graphics_headless.h"
 
 namespace {
@@ -67,6 +68,7 @@ TEST_F(RasterPathTest, EveryPathDrawsTheSameBytes) {
     DrawScene(images);
     std::vector<uint32_t> plain;
     ASSERT_TRUE(plat::test::ReadBackBuffer(&plain));
+    LogWords(plain);
     size_t drawn = 0;
     for (uint32_t p : plain) drawn += p != 0xFF000000u;
     EXPECT_GT(drawn, 30000u);
