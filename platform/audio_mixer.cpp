@@ -2,12 +2,15 @@
 // Sound effects are converted to that format once at load; each has n voices
 // that share its samples, so up to n plays overlap.
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
 #include "platform/handle_table.h"
 #include "platform/internal.h"
+#include "platform/log.h"
 #include "platform/streams.h"
 #include "platform/testing.h"
 
@@ -57,6 +60,31 @@ bool Drain(SDL_AudioStream* stream, const void* data, size_t bytes, size_t silen
     int got = SDL_AudioStreamGet(stream, out->data(), available);
     if (got < 0) return false;
     out->resize(static_cast<size_t>(got) / sizeof(int16_t) / MIX_CHANNELS * MIX_CHANNELS);
+    return true;
+}
+
+uint32_t ReadLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
+
+// SDL allocates what a chunk claims before it reads: a RIFF file whose
+// chunks claim more than the file holds is refused first, with the reason.
+// Anything else that is no RIFF file is left to SDL to refuse.
+bool RiffChunksFit(const std::vector<uint8_t>& file, std::string* reason) {
+    if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0) return true;
+    auto tooLong = [&](const uint8_t* id, uint32_t claimed, size_t held) {
+        *reason = "its '" + std::string(reinterpret_cast<const char*>(id), 4) + "' chunk claims " +
+                  std::to_string(claimed) + " bytes, the file holds " + std::to_string(held);
+        return false;
+    };
+    const uint32_t riff = ReadLe32(&file[4]);
+    if (riff > file.size() - 8) return tooLong(file.data(), riff, file.size() - 8);
+    // A RIFF size of 0 is the unknown size SDL reads to the file's end.
+    const size_t end = riff == 0 ? file.size() : size_t{8} + riff;
+    for (size_t at = 12; at + 8 <= end;) {
+        const uint32_t claimed = ReadLe32(&file[at + 4]);
+        const size_t held = file.size() - at - 8;
+        if (claimed > held) return tooLong(&file[at], claimed, held);
+        at += size_t{8} + claimed + (claimed & 1); // odd chunks are padded
+    }
     return true;
 }
 
@@ -122,6 +150,11 @@ SoundHandle LoadSoundEffect(const char* path, int voices) {
     if (!path || voices < 1) return -1;
     std::vector<uint8_t> file;
     if (!ReadWholeStream(path, &file) || file.size() > INT32_MAX) return -1;
+    std::string reason;
+    if (!RiffChunksFit(file, &reason)) {
+        WriteLogLine(("Sound effect not loaded: " + std::string(path) + ": " + reason + "\n").c_str());
+        return -1;
+    }
     auto sound = std::make_unique<SoundEffect>();
     if (!DecodeWav(file, &sound->samples)) return -1;
     sound->frames = static_cast<uint32_t>(sound->samples.size() / MIX_CHANNELS);
