@@ -77,9 +77,10 @@ bool RiffChunksFit(const std::vector<uint8_t>& file, std::string* reason) {
     };
     const uint32_t riff = ReadLe32(&file[4]);
     if (riff > file.size() - 8) return tooLong(file.data(), riff, file.size() - 8);
-    // A RIFF size of 0 is the unknown size SDL reads to the file's end.
+    // SDL reads the next chunk while the last one ended before the RIFF
+    // size's end (a size of 0 is unknown: to the file's end).
     const size_t end = riff == 0 ? file.size() : size_t{8} + riff;
-    for (size_t at = 12; at + 8 <= end;) {
+    for (size_t at = 12; at < end && at + 8 <= file.size();) {
         const uint32_t claimed = ReadLe32(&file[at + 4]);
         const size_t held = file.size() - at - 8;
         if (claimed > held) return tooLong(&file[at], claimed, held);

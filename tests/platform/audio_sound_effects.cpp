@@ -206,6 +206,9 @@ TEST_F(SoundEffects, ChunkSizesPastTheFileAreRefusedBeforeDecoding) {
         {"data_one_over", withWord(wav, 40, 11), "its 'data' chunk claims 11 bytes, the file holds 10"},
         {"fmt_past_end", withWord(wav, 16, 1000), "its 'fmt ' chunk claims 1000 bytes, the file holds 34"},
         {"riff_past_end", withWord(wav, 4, 47), "its 'RIFF' chunk claims 47 bytes, the file holds 46"},
+        // SDL still reads a chunk that starts before the RIFF size's end.
+        {"riff_ends_in_data_header", withWord(withWord(wav, 40, 0xFFFFFFFF), 4, 33),
+         "its 'data' chunk claims 4294967295 bytes, the file holds 10"},
         {"riff_size_unknown", withWord(wav, 4, 0), nullptr},
         {"odd_chunk_padded", list, nullptr},
         {"past_the_riff_end", trailing, nullptr},
