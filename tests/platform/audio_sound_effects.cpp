@@ -193,6 +193,7 @@ TEST_F(SoundEffects, ChunkSizesPastTheFileAreRefusedBeforeDecoding) {
     list.insert(list.end(), listChunk.begin(), listChunk.end());
     list.insert(list.end(), wav.begin() + 36, wav.end());
     list = withWord(list, 4, static_cast<uint32_t>(list.size() - 8));
+    const std::vector<uint8_t> headless(wav.begin() + 8, wav.end()); // SDL reads it from "WAVE" on
     std::vector<uint8_t> trailing = wav;
     const std::string_view junk("junk\xFF\xFF\xFF\xFF", 8);
     trailing.insert(trailing.end(), junk.begin(), junk.end());
@@ -209,7 +210,10 @@ TEST_F(SoundEffects, ChunkSizesPastTheFileAreRefusedBeforeDecoding) {
         // SDL still reads a chunk that starts before the RIFF size's end.
         {"riff_ends_in_data_header", withWord(withWord(wav, 40, 0xFFFFFFFF), 4, 33),
          "its 'data' chunk claims 4294967295 bytes, the file holds 10"},
+        {"no_riff_header", withWord(headless, 32, 0xFFFFFFFF),
+         "its 'data' chunk claims 4294967295 bytes, the file holds 10"},
         {"riff_size_unknown", withWord(wav, 4, 0), nullptr},
+        {"no_riff_header_fits", headless, nullptr},
         {"odd_chunk_padded", list, nullptr},
         {"past_the_riff_end", trailing, nullptr},
     };
@@ -229,6 +233,27 @@ TEST_F(SoundEffects, ChunkSizesPastTheFileAreRefusedBeforeDecoding) {
             PlaySoundEffect(sound, PLAY_ONCE, 1);
             EXPECT_EQ(Mix(3), (std::vector<int16_t>{1, 1, 2, 2, 3, 3}));
             FreeSoundEffect(sound);
+        }
+    }
+}
+
+// Far below these rates a small file would grow into hundreds of megabytes
+// (4,000 bytes at 1 Hz asked for 1.4 GB), far above SDL's resampler
+// overflows: such a sound is refused, with the reason logged.
+TEST_F(SoundEffects, RatesOutsideWhatTheMixerTakesAreRefused) {
+    for (int rate : {1, 999, 1000, 384000, 384001, 5000000}) {
+        SCOPED_TRACE(rate);
+        WriteFile("se/rate.wav", fixtures::MakeWav(rate, 1, 8, std::vector<int>(4000, 200)));
+        plat::detail::LogStartup();
+        const SoundHandle sound = LoadSoundEffect("se/rate.wav", 1);
+        plat::detail::LogShutdown();
+        if (rate >= 1000 && rate <= 384000) {
+            EXPECT_GT(sound, 0);
+            EXPECT_EQ(ReadFile("Log.txt"), "");
+        } else {
+            EXPECT_EQ(sound, -1);
+            EXPECT_EQ(ReadFile("Log.txt"), "Sound effect not loaded: se/rate.wav: its sample rate of " +
+                                               std::to_string(rate) + " Hz is outside 1000..384000\n");
         }
     }
 }
