@@ -5,6 +5,11 @@
 #include "files_temp_folder.h"
 #include "fuzz/asset_fuzz_input.h"
 
+// Under AddressSanitizer, any one allocation past 1 GB stops this test
+// program, as a fuzz target's allocation limit does: inputs that once asked
+// for gigabytes stay caught. (The largest picture the loader takes is 256 MB.)
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=1024"; }
+
 namespace {
 
 using asset_fuzz::Kind;
