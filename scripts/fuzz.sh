@@ -34,6 +34,7 @@ mkdir -p "$build/seeds/archive_fuzz"
 
 # The replay target writes 34.5 MB files several times per input: memory,
 # not disk, where there is some.
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp"
 scratch=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
