@@ -2,12 +2,15 @@
 // Sound effects are converted to that format once at load; each has n voices
 // that share its samples, so up to n plays overlap.
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
 #include "platform/handle_table.h"
 #include "platform/internal.h"
+#include "platform/log.h"
 #include "platform/streams.h"
 #include "platform/testing.h"
 
@@ -60,16 +63,54 @@ bool Drain(SDL_AudioStream* stream, const void* data, size_t bytes, size_t silen
     return true;
 }
 
-// Whole WAV in memory to the mixer format; false for anything SDL cannot read.
+uint32_t ReadLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
+
+// SDL allocates what a chunk claims before it reads: a WAV file whose
+// chunks claim more than the file holds is refused first, with the reason.
+// SDL reads files that start with "RIFF", or with "WAVE" (no RIFF header);
+// anything else is left to SDL to refuse.
+bool RiffChunksFit(const std::vector<uint8_t>& file, std::string* reason) {
+    auto tooLong = [&](const uint8_t* id, uint32_t claimed, size_t held) {
+        *reason = "its '" + std::string(reinterpret_cast<const char*>(id), 4) + "' chunk claims " +
+                  std::to_string(claimed) + " bytes, the file holds " + std::to_string(held);
+        return false;
+    };
+    size_t first = 4, end = file.size();
+    if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0) {
+        const uint32_t riff = ReadLe32(&file[4]);
+        if (riff > file.size() - 8) return tooLong(file.data(), riff, file.size() - 8);
+        // SDL reads the next chunk while the last one ended before the RIFF
+        // size's end (a size of 0 is unknown: to the file's end).
+        first = 12;
+        if (riff != 0) end = size_t{8} + riff;
+    } else if (file.size() < 4 || std::memcmp(file.data(), "WAVE", 4) != 0) {
+        return true;
+    }
+    for (size_t at = first; at < end && at + 8 <= file.size();) {
+        const uint32_t claimed = ReadLe32(&file[at + 4]);
+        const size_t held = file.size() - at - 8;
+        if (claimed > held) return tooLong(&file[at], claimed, held);
+        at += size_t{8} + claimed + (claimed & 1); // odd chunks are padded
+    }
+    return true;
+}
+
+// Whole WAV in memory to the mixer format; false for anything SDL cannot read,
+// and for a rate the mixer does not take (reason says so).
 // The layout is converted first at the file's rate, so the resampler only
 // ever sees 16-bit samples, whose silence is 0.
-bool DecodeWav(const std::vector<uint8_t>& file, std::vector<int16_t>* out) {
+bool DecodeWav(const std::vector<uint8_t>& file, std::vector<int16_t>* out, std::string* reason) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!rw) return false;
     SDL_AudioSpec wavFormat;
     Uint8* pcm = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &pcm, &length)) return false;
+    if (!plat::detail::PlayableRate(wavFormat.freq)) {
+        SDL_FreeWAV(pcm);
+        *reason = plat::detail::RateProblem(wavFormat.freq);
+        return false;
+    }
     AudioStreamPtr layout(SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
                                              MIX_CHANNELS, wavFormat.freq));
     bool ok = Drain(layout.get(), pcm, length, 0, out);
@@ -122,8 +163,12 @@ SoundHandle LoadSoundEffect(const char* path, int voices) {
     if (!path || voices < 1) return -1;
     std::vector<uint8_t> file;
     if (!ReadWholeStream(path, &file) || file.size() > INT32_MAX) return -1;
+    std::string reason;
     auto sound = std::make_unique<SoundEffect>();
-    if (!DecodeWav(file, &sound->samples)) return -1;
+    if (!RiffChunksFit(file, &reason) || !DecodeWav(file, &sound->samples, &reason)) {
+        if (!reason.empty()) WriteLogLine(("Sound effect not loaded: " + std::string(path) + ": " + reason + "\n").c_str());
+        return -1;
+    }
     sound->frames = static_cast<uint32_t>(sound->samples.size() / MIX_CHANNELS);
     sound->voices.resize(static_cast<size_t>(voices));
     AudioLock lock;

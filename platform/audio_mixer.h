@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace plat::detail {
 
@@ -45,6 +46,17 @@ inline int32_t ApplyGain(int16_t sample, float gain) {
 constexpr int RESAMPLER_TAIL_FRAMES = 1024;
 inline int64_t ResampledFrames(int64_t frames, int rate) {
     return (frames * MIX_RATE + rate / 2) / rate;
+}
+
+// Source rates a sound or a track is taken at. Far above, SDL's resampler
+// overflows; far below, each source frame becomes dozens of mixer frames and
+// a small file asks for hundreds of megabytes.
+constexpr long MIN_SOURCE_RATE = 1000;
+constexpr long MAX_SOURCE_RATE = 384000;
+inline bool PlayableRate(long rate) { return rate >= MIN_SOURCE_RATE && rate <= MAX_SOURCE_RATE; }
+inline std::string RateProblem(long rate) {
+    return "its sample rate of " + std::to_string(rate) + " Hz is outside " + std::to_string(MIN_SOURCE_RATE) +
+           ".." + std::to_string(MAX_SOURCE_RATE);
 }
 
 // Music (music.cpp), called with the lock held.

@@ -62,12 +62,25 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // A bad file is an ordinary failure: no message, straight back to the caller.
 [[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// libpng allocates what an ancillary chunk claims before reading it, even
+// past its limit (that only draws a warning): every chunk up to IEND must fit
+// in the file, as it must for the file to decode at all.
+bool ChunksFit(const uint8_t* data, size_t size) {
+    for (size_t at = 8; at + 8 <= size;) {
+        const uint64_t length = uint64_t{data[at]} << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+        if (length + 12 > size - at) return false; // type, data and CRC
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    return true;
+}
+
 // Decodes straight into the buffer that is kept: malloc'd 0xAARRGGBB texels
 // as stored in the file (no gamma handling is asked of libpng, so none
 // happens), palette, grey and tRNS expanded, 16-bit channels rounded to 8.
 // No object with a destructor lives here: libpng's errors longjmp out.
 bool DecodePng(const uint8_t* data, size_t size, uint32_t** texelsOut, int* widthOut, int* heightOut) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksFit(data, size)) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -81,6 +94,9 @@ bool DecodePng(const uint8_t* data, size_t size, uint32_t** texelsOut, int* widt
         return false;
     }
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // Text and profiles inflate to no more than the file holds; past that
+    // they are skipped, with a warning.
+    png_set_chunk_malloc_max(png, size);
     png_set_read_fn(png, &reader, ReadFromMemory);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);

@@ -10,6 +10,7 @@
 #include <vector>
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
+#include "platform/log.h"
 #include "platform/streams.h"
 #include "platform/testing.h"
 
@@ -120,6 +121,10 @@ int PlayMusicFile(const char* path, int playType) {
     track->vorbisOpen = true;
     vorbis_info* info = ov_info(&track->vorbis, -1);
     if (!info || info->channels < 1 || info->channels > 255) return -1;
+    if (!plat::detail::PlayableRate(info->rate)) {
+        WriteLogLine(("Music not played: " + std::string(path) + ": " + plat::detail::RateProblem(info->rate) + "\n").c_str());
+        return -1;
+    }
     track->channels = info->channels;
     track->rate = static_cast<int>(info->rate);
     track->resampler = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels),

@@ -324,7 +324,13 @@ void SharedRowsBilinear(const ImageJob& job) {
     alignas(64) static Wide across[2][kSteps];  // the rasterizer runs on one thread
     int32_t held[2] = {-1, -1};                 // texel row in each, or none
     const AxisDraw<I, B, V> d(job);
-    const auto& [shader, skipClear, pixels, stride, width, height, columns, weights] = d;
+    // References, not a structured binding: clang 14 cannot capture one.
+    const auto& shader = d.shader;
+    const auto& skipClear = d.skipClear;
+    const auto& pixels = d.pixels;
+    const auto &stride = d.stride, &width = d.width, &height = d.height;
+    const auto& columns = d.columns;
+    const auto& weights = d.weights;
     // The slot holding texel row j, weighed now if no slot does; never the
     // slot of row `keep`.
     auto rowOf = [&](int32_t j, int32_t keep) -> const Wide* {
@@ -366,7 +372,13 @@ void AxisRows(const ImageJob& job) {
         if (job.dv64 >= -65536 && job.dv64 <= 65536) return SharedRowsBilinear<I, B, V>(job);
     }
     const AxisDraw<I, B, V> d(job);
-    const auto& [shader, skipClear, pixels, stride, width, height, columns, weights] = d;
+    // References, not a structured binding: clang 14 cannot capture one.
+    const auto& shader = d.shader;
+    const auto& skipClear = d.skipClear;
+    const auto& pixels = d.pixels;
+    const auto &stride = d.stride, &width = d.width, &height = d.height;
+    const auto& columns = d.columns;
+    const auto& weights = d.weights;
     for (int32_t r = 0; r < job.rowCount; r++) {
         uint32_t* dst = job.frame + (job.top + r) * FRAME_WIDTH + job.x;
         const int64_t v = job.v0 + r * job.dv64;

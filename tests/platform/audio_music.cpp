@@ -1,5 +1,6 @@
 #include <cmath>
 #include "audio_fixtures.h"
+#include "fuzz/asset_fuzz_input.h"
 #include "platform/audio.h"
 
 namespace {
@@ -109,4 +110,32 @@ TEST_F(Music, LoopAndSoundEffectsMixTogether) {
     EXPECT_EQ(out[0], reference_[0] + 100);
     EXPECT_EQ(out[3], reference_[3] + 400);
     EXPECT_EQ(out[4], reference_[4]);
+}
+
+// Far above the range SDL's resampler overflows (a 4,456,448 Hz track made it
+// ask for a negative count of samples); far below, a small file would grow
+// into hundreds of megabytes. Such a track is refused, with the reason logged.
+TEST_F(Music, RatesOutsideWhatTheMixerTakesAreRefused) {
+    std::vector<uint8_t> ogg = fixtures::MakeOgg(8000, 1, 2000);
+    // The identification header opens the first page: its rate word.
+    constexpr size_t RATE_AT = 27 + 1 + 7 + 4 + 1;
+    ASSERT_EQ(std::string(ogg.begin() + 29, ogg.begin() + 35), "vorbis");
+    for (uint32_t rate : {999u, 1000u, 384000u, 384001u, 4456448u}) {
+        SCOPED_TRACE(rate);
+        for (int i = 0; i < 4; ++i) ogg[RATE_AT + i] = static_cast<uint8_t>(rate >> (8 * i));
+        asset_fuzz::SetChecksums(asset_fuzz::Kind::OGG, &ogg);
+        WriteFile("bgm/rate.ogg", ogg);
+        plat::detail::LogStartup();
+        const int played = PlayMusicFile("bgm/rate.ogg", PLAY_ONCE);
+        plat::detail::LogShutdown();
+        StopMusicTrack();
+        if (rate >= 1000 && rate <= 384000) {
+            EXPECT_EQ(played, 0);
+            EXPECT_EQ(ReadFile("Log.txt"), "");
+        } else {
+            EXPECT_EQ(played, -1);
+            EXPECT_EQ(ReadFile("Log.txt"), "Music not played: bgm/rate.ogg: its sample rate of " + std::to_string(rate) +
+                                               " Hz is outside 1000..384000\n");
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include "audio_fixtures.h"
 #include "platform/audio.h"
 
@@ -175,4 +176,84 @@ TEST_F(SoundEffects, DeviceCallbackRunsBesideTheGameThread) {
     plat::detail::AudioShutdown();
     if (hadDriver) setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
+}
+
+// SDL allocates what a chunk claims: a claim past the file's end is refused
+// before decoding, and said in the log; files whose chunks fit still load.
+TEST_F(SoundEffects, ChunkSizesPastTheFileAreRefusedBeforeDecoding) {
+    const std::vector<uint8_t> wav = fixtures::MakeWav(44100, 1, 16, {1, 2, 3, 4, 5});
+    ASSERT_EQ(wav.size(), 54u);
+    auto withWord = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        return bytes;
+    };
+    // A 3-byte "LIST" chunk with its pad byte before "data".
+    std::vector<uint8_t> list(wav.begin(), wav.begin() + 36);
+    const std::string_view listChunk("LIST\x03\0\0\0abc\0", 12);
+    list.insert(list.end(), listChunk.begin(), listChunk.end());
+    list.insert(list.end(), wav.begin() + 36, wav.end());
+    list = withWord(list, 4, static_cast<uint32_t>(list.size() - 8));
+    const std::vector<uint8_t> headless(wav.begin() + 8, wav.end()); // SDL reads it from "WAVE" on
+    std::vector<uint8_t> trailing = wav;
+    const std::string_view junk("junk\xFF\xFF\xFF\xFF", 8);
+    trailing.insert(trailing.end(), junk.begin(), junk.end());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* logged; // nullptr: loads
+    };
+    const Case cases[] = {
+        {"data_4g", withWord(wav, 40, 0xFFFFFFFF), "its 'data' chunk claims 4294967295 bytes, the file holds 10"},
+        {"data_one_over", withWord(wav, 40, 11), "its 'data' chunk claims 11 bytes, the file holds 10"},
+        {"fmt_past_end", withWord(wav, 16, 1000), "its 'fmt ' chunk claims 1000 bytes, the file holds 34"},
+        {"riff_past_end", withWord(wav, 4, 47), "its 'RIFF' chunk claims 47 bytes, the file holds 46"},
+        // SDL still reads a chunk that starts before the RIFF size's end.
+        {"riff_ends_in_data_header", withWord(withWord(wav, 40, 0xFFFFFFFF), 4, 33),
+         "its 'data' chunk claims 4294967295 bytes, the file holds 10"},
+        {"no_riff_header", withWord(headless, 32, 0xFFFFFFFF),
+         "its 'data' chunk claims 4294967295 bytes, the file holds 10"},
+        {"riff_size_unknown", withWord(wav, 4, 0), nullptr},
+        {"no_riff_header_fits", headless, nullptr},
+        {"odd_chunk_padded", list, nullptr},
+        {"past_the_riff_end", trailing, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("se/") + c.name + ".wav";
+        WriteFile(path, c.bytes);
+        plat::detail::LogStartup();
+        const SoundHandle sound = LoadSoundEffect(path.c_str(), 3);
+        plat::detail::LogShutdown();
+        if (c.logged) {
+            EXPECT_EQ(sound, -1);
+            EXPECT_EQ(ReadFile("Log.txt"), "Sound effect not loaded: " + path + ": " + c.logged + "\n");
+        } else {
+            ASSERT_GT(sound, 0);
+            EXPECT_EQ(ReadFile("Log.txt"), "");
+            PlaySoundEffect(sound, PLAY_ONCE, 1);
+            EXPECT_EQ(Mix(3), (std::vector<int16_t>{1, 1, 2, 2, 3, 3}));
+            FreeSoundEffect(sound);
+        }
+    }
+}
+
+// Far below these rates a small file would grow into hundreds of megabytes
+// (4,000 bytes at 1 Hz asked for 1.4 GB), far above SDL's resampler
+// overflows: such a sound is refused, with the reason logged.
+TEST_F(SoundEffects, RatesOutsideWhatTheMixerTakesAreRefused) {
+    for (int rate : {1, 999, 1000, 384000, 384001, 5000000}) {
+        SCOPED_TRACE(rate);
+        WriteFile("se/rate.wav", fixtures::MakeWav(rate, 1, 8, std::vector<int>(4000, 200)));
+        plat::detail::LogStartup();
+        const SoundHandle sound = LoadSoundEffect("se/rate.wav", 1);
+        plat::detail::LogShutdown();
+        if (rate >= 1000 && rate <= 384000) {
+            EXPECT_GT(sound, 0);
+            EXPECT_EQ(ReadFile("Log.txt"), "");
+        } else {
+            EXPECT_EQ(sound, -1);
+            EXPECT_EQ(ReadFile("Log.txt"), "Sound effect not loaded: se/rate.wav: its sample rate of " +
+                                               std::to_string(rate) + " Hz is outside 1000..384000\n");
+        }
+    }
 }

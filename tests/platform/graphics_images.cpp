@@ -28,6 +28,7 @@ struct RawPng {
     double gamma = 0;  // 0: no gAMA chunk
     std::vector<png_color> palette;
     std::vector<uint8_t> paletteAlpha;
+    std::string compressedText; // "": no zTXt chunk
 };
 
 void WriteRawPng(const char* path, const RawPng& p) {
@@ -42,6 +43,13 @@ void WriteRawPng(const char* path, const RawPng& p) {
     if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
     if (!p.paletteAlpha.empty())
         png_set_tRNS(png, info, p.paletteAlpha.data(), static_cast<int>(p.paletteAlpha.size()), nullptr);
+    png_text text{};
+    if (!p.compressedText.empty()) {
+        text.compression = PNG_TEXT_COMPRESSION_zTXt;
+        text.key = const_cast<char*>("Comment");
+        text.text = const_cast<char*>(p.compressedText.c_str());
+        png_set_text(png, info, &text, 1);
+    }
     png_write_info(png, info);
     for (int y = 0; y < p.height; ++y) png_write_row(png, p.row.data());
     png_write_end(png, nullptr);
@@ -191,6 +199,35 @@ TEST_F(ImageTest, DecodesPaletteGrayAndSixteenBitFilesAndBackslashPaths) {
     EXPECT_EQ(Rgb(0, 1), 0xA0B0C0u);
     EXPECT_EQ(Rgb(1, 1), 0x102030u);
     EXPECT_EQ(Rgb(0, 2), 0xFF00FFu);
+}
+
+// libpng allocates what an ancillary chunk claims before reading it: a
+// 96-byte file whose sPLT chunk claimed 1.1 GB asked for that much (the test
+// programs stop at any one allocation past 1 GB). Text that inflates past the
+// file's size is skipped, and the picture still loads; so does a file with
+// bytes after its end chunk.
+TEST_F(ImageTest, NoChunkIsGivenMoreThanTheFileHolds) {
+    WritePng("good.png", 8, 8, std::vector<uint32_t>(64, 0xFF123456));
+    const std::string good = ReadFile("good.png");
+    const size_t afterHeader = 8 + 12 + 13;
+    WriteFile("claim.png", good.substr(0, afterHeader) + std::string("\x43\0\0\0sPLT", 8) + good.substr(afterHeader));
+    EXPECT_EQ(LoadImageFile("claim.png", 0), -1);
+    WriteFile("trailing.png", good + std::string("\xFF\xFF\xFF\xFFjunk", 8));
+    const ImageHandle trailing = LoadImageFile("trailing.png", 0);
+    EXPECT_GT(trailing, 0);
+
+    RawPng commented;
+    commented.width = commented.height = 4;
+    commented.row.assign(16, 0x80);
+    commented.compressedText.assign(64 * 1024, 'a');
+    WriteRawPng("commented.png", commented);
+    ASSERT_LT(ReadFile("commented.png").size(), 1000u);
+    const ImageHandle image = LoadImageFile("commented.png", 0);
+    ASSERT_GT(image, 0);
+    int w = 0, h = 0;
+    GetImageSize(image, &w, &h);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 4);
 }
 
 TEST_F(ImageTest, MissingTruncatedAndCorruptFilesGiveMinusOne) {
