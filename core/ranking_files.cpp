@@ -150,7 +150,11 @@ int LoadScores(int32_t mode, int32_t shipType) {
     if (stagesRead == SavedRecordFile::ReadResult::READ && ranking != RankingRead::UNUSABLE) {
         std::memcpy(rankingStageScores, stages, sizeof stages);
     } else {
+        bool slotsInOrder = true;
+        for (int32_t i = 0; i < RANKING_SIZE; i++) slotsInOrder = slotsInOrder && rankingTable[i].slot == i;
         BuildDefaultStageScores(mode);
+        // Renumbering the entries repairs the ranking: its original is kept.
+        if (ranking == RankingRead::TAKEN && !slotsInOrder) pair->ranking.KeepOriginal();
     }
     return 0;
 }

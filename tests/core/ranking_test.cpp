@@ -146,6 +146,30 @@ TEST_F(RankingTest, StageFileMissingGivesDatedEntriesNoStageTotal) {
     EXPECT_EQ(rankingTable[5].low, 6000); // the ranking itself as read
 }
 
+// Without its stage file the entries are renumbered by place; a ranking that
+// needed it is repaired, so its original bytes are kept aside by the save.
+TEST_F(RankingTest, RenumberedRankingKeepsItsOriginal) {
+    for (const bool shuffled : {false, true}) {
+        std::filesystem::remove_all("data");
+        WriteRunPair(MODE_ORIGINAL, 0);
+        const std::string path = HostPath(RankingFilePath(MODE_ORIGINAL, 0));
+        std::filesystem::remove(HostPath(StageFilePath(MODE_ORIGINAL, 0)));
+        std::vector<uint8_t> original = ReadBytes(path.c_str());
+        if (shuffled) {
+            std::memcpy(original.data() + 3 * sizeof(ScoreEntry), "\x07\0\0\0", 4); // entry 3, slot 7
+            WriteBytes(path.c_str(), original.data(), original.size());
+        }
+        ASSERT_EQ(LoadScores(MODE_ORIGINAL, 0), 0);
+        EXPECT_EQ(rankingTable[3].slot, 3);
+        ASSERT_EQ(SaveScores(MODE_ORIGINAL), 1);
+        EXPECT_EQ(WordAt(ReadBytes(path.c_str()), 3 * sizeof(ScoreEntry)), 3) << shuffled;
+        EXPECT_EQ(std::filesystem::exists(path + ".bad"), shuffled);
+        if (shuffled) {
+            EXPECT_EQ(ReadBytes((path + ".bad").c_str()), original);
+        }
+    }
+}
+
 TEST_F(RankingTest, DamagedRankingGivesTheDefaultsAndIsKeptAside) {
     const struct {
         const char* what;

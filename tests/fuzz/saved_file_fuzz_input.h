@@ -154,16 +154,6 @@ inline bool ConfigInPlace(const Bytes& original, const Bytes& now) {
     return now == original || now == expected;
 }
 
-// Each entry's slot word is its index (a stage file that could not be used
-// is rebuilt from the entries, and sets them so).
-inline bool RankingInPlace(const Bytes& original, const Bytes& now) {
-    if (original.size() != sizeof rankingTable) return Unchanged(original, now);
-    Bytes expected = original;
-    for (int32_t i = 0; i < RANKING_SIZE; i++)
-        std::memcpy(&expected[i * sizeof(ScoreEntry) + offsetof(ScoreEntry, slot)], &i, sizeof i);
-    return now == original || now == expected;
-}
-
 // One saved file of an input: its game path and its bytes (none: not there).
 struct SavedFile {
     const char* path;
@@ -232,7 +222,7 @@ inline Case ParseInput(Kind kind, const uint8_t* data, size_t size) {
         Bytes ranking;
         for (uint32_t i = 0; i < rankingLength && !in.Done(); i++) ranking.push_back(uint8_t(in.Take(1)));
         const int mode = pair / 3, ship = pair % 3;
-        Case c{{{RankingFilePath(mode, ship), std::nullopt, RankingInPlace}, {StageFilePath(mode, ship), std::nullopt}},
+        Case c{{{RankingFilePath(mode, ship), std::nullopt}, {StageFilePath(mode, ship), std::nullopt}},
                [=] { LoadScores(mode, ship); },
                [=] {
                    gameWorld.playerShip.shipType = ship;
