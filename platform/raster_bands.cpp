@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMaxThreads = 16;
 // Bands a thread: rows differ in cost, so threads that finish theirs take others.
-constexpr int kBandsPerThread = 4;
+constexpr int kBandsPerThread = 2;
 constexpr int kMinBandRows = 8;
 constexpr uint64_t kCapacity = 8192;  // draws not yet run by every band; more waits for them
 constexpr uint64_t kWakeEvery = 256;  // draws between wake-ups of the drawing threads
@@ -73,10 +73,13 @@ public:
     void Finish() {
         if (finished_ == count_) return;
         Publish();
-        for (;;) {
-            Work(*scratch_[0], 0);
-            if (AllDone()) break;
-            std::this_thread::yield();  // a drawing thread still holds a band
+        Work(*scratch_[0], 0);
+        if (!AllDone()) {
+            // Drawing threads hold the last bands: wait for them, off the processor.
+            std::unique_lock<std::mutex> lock(mutex_);
+            finishing_ = true;
+            done_.wait(lock, [this] { return AllDone(); });
+            finishing_ = false;
         }
         finished_ = oldest_ = count_;
     }
@@ -154,6 +157,8 @@ private:
                 band.done.store(end, std::memory_order_release);
                 band.held.store(false, std::memory_order_release);
                 ran = true;
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (finishing_) done_.notify_one();
             }
         }
     }
@@ -231,9 +236,11 @@ private:
     // Shared.
     std::atomic<uint64_t> published_{0};
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_;  // the drawing threads: draws to run, or stop
+    std::condition_variable done_;  // the game's thread: a band has run its draws
     uint64_t wakeups_ = 0;  // under mutex_
     bool stopping_ = false;  // under mutex_
+    bool finishing_ = false;  // under mutex_: the game's thread waits in Finish
 };
 
 // Made at the first draw, so it ends before the images whose texels it reads.

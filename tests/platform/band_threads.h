@@ -1,5 +1,5 @@
-// The thread counts the pixel tests draw with: one thread, and bands of 40
-// rows and of 8 rows on several.
+// The thread counts the pixel tests draw with: one thread, and on several
+// the frame cut into bands of 80 rows and of 15.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
