@@ -92,6 +92,8 @@ bool WriteTree(const std::string& root) {
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::string ThreadsName(int threads) { return std::to_string(threads) + (threads == 1 ? " thread" : " threads"); }
+
 const char* PathName(plat::test::RasterPath p) {
     switch (p) {
     case plat::test::RasterPath::Avx512: return "AVX-512";
@@ -142,8 +144,8 @@ int main(int argc, char** argv) {
         for (int run = 0; run < 5; run++) {
             const double cpu = ProcessorMilliseconds();
             const std::vector<double> ms = Measure(frames, false);
-            std::printf("%s, %d threads, run %d: median %.2f ms, p99 %.2f ms, fastest %.2f ms, processor time %.2f ms a frame\n",
-                        argv[2], plat::test::BandThreads(), run + 1, Percentile(ms, 0.5), Percentile(ms, 0.99),
+            std::printf("%s, %s, run %d: median %.2f ms, p99 %.2f ms, fastest %.2f ms, processor time %.2f ms a frame\n",
+                        argv[2], ThreadsName(plat::test::BandThreads()).c_str(), run + 1, Percentile(ms, 0.5), Percentile(ms, 0.99),
                         ms.front(), (ProcessorMilliseconds() - cpu) / frames);
         }
         ShutdownKit();
@@ -172,8 +174,7 @@ int main(int argc, char** argv) {
         const double cpuPerFrame = (ProcessorMilliseconds() - cpuBefore) / frames;
         const double m = Percentile(ms, 0.5);
         if (threads == 1) median = m;
-        const std::string label = std::to_string(threads) + (threads == 1 ? " thread" : " threads") +
-                                  (threads == defaultThreads ? " (the default)" : "");
+        const std::string label = ThreadsName(threads) + (threads == defaultThreads ? " (the default)" : "");
         std::printf("  %-24s median %.2f ms, p99 %.2f ms, median %.0f%% of the %.1f ms budget,\n"
                     "  %-24s processor time %.2f ms a frame, %.2f ns a pixel\n",
                     label.c_str(), m, Percentile(ms, 0.99), 100.0 * m / kBudgetMs, kBudgetMs, "", cpuPerFrame,
@@ -189,8 +190,8 @@ int main(int argc, char** argv) {
     plat::test::UseRasterPath(plat::test::AvailableRasterPaths().back());
     plat::test::UseBandThreads(0);
     const std::vector<double> loop = Measure(frames, true);
-    std::printf("world update + DrawWorld at full load, %d threads: median %.2f ms, %.0f frames per second\n",
-                defaultThreads, Percentile(loop, 0.5), 1000.0 / Percentile(loop, 0.5));
+    std::printf("world update + DrawWorld at full load, %s: median %.2f ms, %.0f frames per second\n",
+                ThreadsName(defaultThreads).c_str(), Percentile(loop, 0.5), 1000.0 / Percentile(loop, 0.5));
     plat::test::UseBandThreads(1);
     std::printf("  %-42s %9s %9s\n", "median ms per group of pools, one thread", "ms", "Mpixel");
     for (int g = 0; g < kGroupCount; g++) {
