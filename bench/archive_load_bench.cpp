@@ -22,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/streams.h"
 #include "platform/testing.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void WriteWav(const fs::path& path, int frames, double pitch) {
     std::vector<int16_t> samples(size_t(frames) * 2);
     for (int i = 0; i < frames; ++i)
         samples[size_t(i) * 2] = samples[size_t(i) * 2 + 1] =
-            int16_t(8000 * std::sin(i * pitch) * (1.0 - double(i) / frames));
+            int16_t(8000 * Sin(i * pitch) * (1.0 - double(i) / frames));
     uint32_t dataSize = uint32_t(samples.size() * 2);
     std::ofstream out(path, std::ios::binary);
     auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };

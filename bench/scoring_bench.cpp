@@ -16,6 +16,7 @@
 #include "enemies/bullet_cancel.h"
 #include "game/wiring.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/lock_lasers.h"
 #include "player/stars.h"
 
@@ -55,7 +56,7 @@ void BuildLoad() {
     }
     for (int i = 0; i < 32; i++) {
         const double a = DegToRad(200 + 5 * i);
-        SpawnLockLaser(ship.x + 40 * std::cos(a), ship.y + 40 * std::sin(a), a, 16, 240,
+        SpawnLockLaser(ship.x + 40 * Cos(a), ship.y + 40 * Sin(a), a, 16, 240,
                        &w.airEnemies[i], 0.017453293);
         w.lockLasers[i].age = 20;
     }
@@ -63,7 +64,7 @@ void BuildLoad() {
     // Stars homing from a ring around the ship.
     for (int i = 0; i < 1024; i++) {
         const double a = DegToRad(i % 360), r = 70 + (i % 7) * 20;
-        CMover* s = SpawnStar(ship.x + r * std::cos(a), ship.y + r * std::sin(a), 0, 0, nullptr);
+        CMover* s = SpawnStar(ship.x + r * Cos(a), ship.y + r * Sin(a), 0, 0, nullptr);
         if (s) s->update = StarHome;
     }
     CMover& source = w.largeEnemies[0];

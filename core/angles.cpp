@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/mover.h"
 #include "core/world.h"
+#include "platform/trig.h"
 
 namespace {
 // The rotated hit test turns by pi / 2 in this rounded form.
@@ -409,7 +410,7 @@ double Dir32ToRad(int32_t direction) {
 }
 
 double AngleFromTo(double x1, double y1, double x2, double y2) {
-    double a = std::atan2(y2 - y1, x2 - x1);
+    double a = Atan2(y2 - y1, x2 - x1);
     if (a < 0) a += TWO_PI_F;
     else if (a > TWO_PI_F) a -= TWO_PI_F;
     return a;
@@ -418,19 +419,19 @@ double AngleFromTo(double x1, double y1, double x2, double y2) {
 double AngleFromToObject(const CMover* a, const CMover* b) { return AngleFromTo(a->x, a->y, b->x, b->y); }
 
 double MirroredAngleFromTo(double x1, double y1, double x2, double y2) {
-    double a = PI_F - std::atan2(y2 - y1, x2 - x1);
+    double a = PI_F - Atan2(y2 - y1, x2 - x1);
     if (a < 0) a += TWO_PI_F;
     else if (a > TWO_PI_F) a -= TWO_PI_F;
     return a;
 }
 
 double MirroredAngleTo(const CMover* a, const CMover* b) {
-    return std::atan2(b->y - a->y, -(b->x - a->x));
+    return Atan2(b->y - a->y, -(b->x - a->x));
 }
 
 double AngleToShip(double x, double y) {
     const CMyShip& ship = gameWorld.playerShip;
-    return std::atan2(ship.y - y, ship.x - x);
+    return Atan2(ship.y - y, ship.x - x);
 }
 
 double MidAngle(double a, double b) {
@@ -465,8 +466,8 @@ bool RotatedBoxHit(const CMover* a, const CMover* b) {
     const double dy = a->y - b->y;
     const double d = std::sqrt(dx * dx + dy * dy);
     const double t = AngleFromToObject(a, b) + HALF_PI_9 - a->angle;
-    const double px = std::cos(t) * d + a->x;
-    const double py = std::sin(t) * d + a->y;
+    const double px = Cos(t) * d + a->x;
+    const double py = Sin(t) * d + a->y;
     return BoxesTouch(a, b, px, py);
 }
 

@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/world.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 
 int32_t fieldLeft = 170, fieldRight = 550, fieldTop = 0, fieldBottom = 480;
 int32_t shakeX = 0, shakeY = 0;
@@ -34,7 +35,7 @@ int32_t RandomRange(int32_t hi, int32_t lo) { return WrapAdd(lo, RandomUpTo(Wrap
 int32_t RandomSign() { return RandomUpTo(1) == 0 ? -1 : 1; }
 
 int32_t PulseAlpha(int32_t t, int32_t k) {
-    const int32_t v = RoundToInt((std::sin(DegToRad(WrapMul(t, k) % 360)) + 1) * 128);
+    const int32_t v = RoundToInt((Sin(DegToRad(WrapMul(t, k) % 360)) + 1) * 128);
     return std::min(v, 255);
 }
 

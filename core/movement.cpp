@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "core/stage_assets.h"
 #include "core/world.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -62,10 +63,10 @@ void CopyDamage(CMover* source, CMover* target) {
 void AimAt(CMover* object, const CMover* target, double speed) {
     const double dx = target->x - object->x;
     const double dy = target->y - object->y;
-    const double e = std::atan2(dy, dx);
-    object->vx = std::cos(e) * speed;
-    object->vy = std::sin(e) * speed;
-    object->angle = std::atan2(dy, -dx);
+    const double e = Atan2(dy, dx);
+    object->vx = Cos(e) * speed;
+    object->vy = Sin(e) * speed;
+    object->angle = Atan2(dy, -dx);
 }
 
 void AimAtShip(CMover* object, double speed) {
@@ -96,8 +97,8 @@ void TurnTowardShip(CMover* object) { TurnToward(object, &Ship()); }
 
 void TurnHeading(CMover* object, double delta) {
     const double a = DegToRad(180) - object->angle + delta;
-    object->vx = std::cos(a) * object->speed;
-    object->vy = std::sin(a) * object->speed;
+    object->vx = Cos(a) * object->speed;
+    object->vy = Sin(a) * object->speed;
     object->angle = DegToRad(180) - a;
 }
 
@@ -121,15 +122,15 @@ void MoveToward(CMover* object, double x, double y, double speed) {
         object->vx = object->vy = 0;
         return;
     }
-    const double e = std::atan2(y - object->y, x - object->x);
-    object->vx = ClampStep(object->x, std::cos(e) * speed, x);
-    object->vy = ClampStep(object->y, std::sin(e) * speed, y);
+    const double e = Atan2(y - object->y, x - object->x);
+    object->vx = ClampStep(object->x, Cos(e) * speed, x);
+    object->vy = ClampStep(object->y, Sin(e) * speed, y);
 }
 
 void AccelerateToward(CMover* object, double x, double y, double maxSpeed, double accel) {
-    const double e = std::atan2(y - object->y, x - object->x);
-    object->vx = Approach(object->vx, maxSpeed * std::cos(e), accel);
-    object->vy = Approach(object->vy, maxSpeed * std::sin(e), accel);
+    const double e = Atan2(y - object->y, x - object->x);
+    object->vx = Approach(object->vx, maxSpeed * Cos(e), accel);
+    object->vy = Approach(object->vy, maxSpeed * Sin(e), accel);
     object->speed = std::sqrt(object->vx * object->vx + object->vy * object->vy);
 }
 

@@ -8,6 +8,7 @@
 #include "core/field.h"
 #include "core/world.h"
 #include "platform/graphics.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ void DrawFontText(const char* text, double x, double y, double scale, const Imag
 void DrawOutlinedText(const char* text, double x, double y, double scale, const ImageHandle* table,
                       int spacing, int offset, int speed) {
     const int32_t degrees = (gameWorld.stageContext.STAGE_COUNTER * speed) % 360;
-    const int b = RoundToInt((std::sin(DegToRad(degrees)) + 1) * 128);
+    const int b = RoundToInt((Sin(DegToRad(degrees)) + 1) * 128);
     SetDrawColorScale(0, 0, 0);
     DrawFontText(text, x + offset, y + offset, scale, table, spacing);
     SetDrawColorScale(255, 255, 255);

@@ -98,9 +98,9 @@ bool IsUsableRanking(const ScoreEntry (&table)[RANKING_SIZE]) {
 
 enum class RankingRead { TAKEN, MISSING, UNUSABLE };
 
-RankingRead LoadRanking(SavedRecordFile& file) {
-    ScoreEntry table[RANKING_SIZE];
-    switch (file.Read(table)) {
+RankingRead TakeRanking(SavedRecordFile& file, SavedRecordFile::ReadResult read,
+                        const ScoreEntry (&table)[RANKING_SIZE]) {
+    switch (read) {
     case SavedRecordFile::ReadResult::MISSING: return RankingRead::MISSING;
     case SavedRecordFile::ReadResult::REJECTED:
     case SavedRecordFile::ReadResult::UNREADABLE: return RankingRead::UNUSABLE;
@@ -131,16 +131,23 @@ const char* StageFilePath(int32_t mode, int32_t shipType) {
 int LoadScores(int32_t mode, int32_t shipType) {
     RankingPair* pair = FindPair(mode, shipType);
     if (pair == nullptr) return -1;
-    const RankingRead ranking = LoadRanking(pair->ranking);
-    if (ranking != RankingRead::TAKEN) BuildDefaultRanking(mode);
+    ScoreEntry table[RANKING_SIZE];
     StageScoreRecord stages[RANKING_SIZE];
-    const bool stagesRead = pair->stages.Read(stages) == SavedRecordFile::ReadResult::READ;
+    SavedRecordFile::ReadResult tableRead = SavedRecordFile::ReadResult::READ;
+    SavedRecordFile::ReadResult stagesRead = SavedRecordFile::ReadResult::READ;
+    // A save cut short that cannot be finished yet is read as it will be.
+    if (!SavedRecordFile::FinishPair(pair->ranking, table, pair->stages, stages)) {
+        tableRead = pair->ranking.Read(table);
+        stagesRead = pair->stages.Read(stages);
+    }
+    const RankingRead ranking = TakeRanking(pair->ranking, tableRead, table);
+    if (ranking != RankingRead::TAKEN) BuildDefaultRanking(mode);
     if (ranking == RankingRead::UNUSABLE) {
         // Its stage totals belong to the ranking lost, not to the defaults:
         // kept aside with it, as one pair.
         pair->stages.Reject();
     }
-    if (stagesRead && ranking != RankingRead::UNUSABLE) {
+    if (stagesRead == SavedRecordFile::ReadResult::READ && ranking != RankingRead::UNUSABLE) {
         std::memcpy(rankingStageScores, stages, sizeof stages);
     } else {
         BuildDefaultStageScores(mode);
@@ -152,4 +159,13 @@ int SaveScores(int32_t mode) {
     RankingPair* pair = FindPair(mode, gameWorld.playerShip.shipType);
     if (pair == nullptr) return 0;
     return SavedRecordFile::WritePair(pair->ranking, rankingTable, pair->stages, rankingStageScores) ? 1 : 0;
+}
+
+void FinishRankingSaves() {
+    for (RankingPair(&pairs)[3] : rankingFiles)
+        for (RankingPair& pair : pairs) {
+            ScoreEntry table[RANKING_SIZE];
+            StageScoreRecord stages[RANKING_SIZE];
+            SavedRecordFile::FinishPair(pair.ranking, table, pair.stages, stages);
+        }
 }

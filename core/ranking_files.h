@@ -16,10 +16,15 @@ const char* StageFilePath(int32_t mode, int32_t shipType);
 // mode's default ranking, a missing or unusable stage file totals built from
 // it; the stage file of an unusable ranking file is not used either. Unusable
 // files are kept aside as ".bad" (".bad.2", ...; a pair under one suffix)
-// before the next save; one that could not be read is never written over. 0,
-// or -1 for a mode or ship type out of range (nothing loaded).
+// before the next save; one that could not be read is never written over. A
+// save of the pair that a kill cut short is finished first (or, while it
+// cannot be, read as it is to be). 0, or -1 for a mode or ship type out of
+// range (nothing loaded).
 int LoadScores(int32_t mode, int32_t shipType);
 // Writes the pair of mode and the ship's current type, each file atomically:
 // 1 when both were written; 0 when either failed, both files then exactly as
-// before.
+// before. A save killed half-way is finished at the next start or reading,
+// so the pair read never holds files of two saves.
 int SaveScores(int32_t mode);
+// Start-up: finishes the saves of every pair that a kill cut short.
+void FinishRankingSaves();

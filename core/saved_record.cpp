@@ -1,7 +1,10 @@
 #include "core/saved_record.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/config_file.h"
@@ -117,31 +120,161 @@ bool SavedRecordFile::Write(const void* data) {
     return true;
 }
 
+namespace {
+
+// "<first file>.pair": both new files of a pair save, written and synced
+// before either file is replaced and removed once both are. One found on
+// reading the pair is a save a kill cut short, finished from it. After the
+// header, both game paths, each ending in '\0', then the first file's bytes
+// and the second's.
+struct PairJournalHeader {
+    char tag[8];         //  0: "PAIRSAVE"
+    uint32_t firstSize;  //  8
+    uint32_t secondSize; // 12
+    uint32_t namesSize;  // 16: both paths with their '\0'
+    uint32_t checksum;   // 20: FNV-1a of all that follows the header
+};
+static_assert(sizeof(PairJournalHeader) == 24);
+static_assert(offsetof(PairJournalHeader, firstSize) == 8);
+static_assert(offsetof(PairJournalHeader, namesSize) == 16);
+static_assert(offsetof(PairJournalHeader, checksum) == 20);
+
+constexpr char PAIR_JOURNAL_TAG[8] = {'P', 'A', 'I', 'R', 'S', 'A', 'V', 'E'};
+
+uint32_t Checksum(const uint8_t* bytes, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+std::string JournalPath(const char* firstPath) { return std::string(firstPath) + ".pair"; }
+
+// The header and names a journal of this pair starts with; its checksum 0.
+std::vector<uint8_t> JournalStart(const char* firstPath, size_t firstSize, const char* secondPath,
+                                  size_t secondSize) {
+    const size_t namesSize = std::strlen(firstPath) + 1 + std::strlen(secondPath) + 1;
+    PairJournalHeader header = {};
+    std::memcpy(header.tag, PAIR_JOURNAL_TAG, sizeof header.tag);
+    header.firstSize = uint32_t(firstSize);
+    header.secondSize = uint32_t(secondSize);
+    header.namesSize = uint32_t(namesSize);
+    std::vector<uint8_t> bytes(sizeof header + namesSize);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, firstPath, std::strlen(firstPath) + 1);
+    std::memcpy(bytes.data() + sizeof header + std::strlen(firstPath) + 1, secondPath,
+                std::strlen(secondPath) + 1);
+    return bytes;
+}
+
+void SealJournal(std::vector<uint8_t>& bytes) {
+    const uint32_t checksum =
+        Checksum(bytes.data() + sizeof(PairJournalHeader), bytes.size() - sizeof(PairJournalHeader));
+    std::memcpy(bytes.data() + offsetof(PairJournalHeader, checksum), &checksum, sizeof checksum);
+}
+
+} // namespace
+
+bool SavedRecordFile::PreparePair(SavedRecordFile* const (&files)[2], const void* const (&data)[2],
+                                  const bool (&holds)[2], std::optional<AtomicFileWriter> (&writers)[2]) {
+    const bool firstMay = files[0]->MayReplace();
+    if (!files[1]->MayReplace() || !firstMay) return false;
+    for (int i = 0; i < 2; i++) {
+        if (holds[i]) continue;
+        files[i]->CreateFolder();
+        writers[i].emplace(files[i]->path_);
+        if (!writers[i]->Write(data[i], files[i]->size_) || !writers[i]->Finish()) return false;
+    }
+    // The new bytes are safe on disk before anything is kept aside.
+    return KeepAside(files, 2);
+}
+
 bool SavedRecordFile::WritePair(SavedRecordFile& first, const void* firstData,
                                 SavedRecordFile& second, const void* secondData) {
     first.held_.clear();
     second.held_.clear();
-    const bool firstMay = first.MayReplace();
-    if (!second.MayReplace() || !firstMay) return SaveFailed();
-    first.CreateFolder();
-    second.CreateFolder();
-    AtomicFileWriter firstWriter(first.path_);
-    AtomicFileWriter secondWriter(second.path_);
-    SavedRecordFile* both[] = {&first, &second};
-    // Both sets of new bytes are safe on disk before either file is replaced.
-    if (!firstWriter.Write(firstData, first.size_) || !firstWriter.Finish() ||
-        !secondWriter.Write(secondData, second.size_) || !secondWriter.Finish() ||
-        !KeepAside(both, 2) || !firstWriter.CommitRevertibly()) {
+    SavedRecordFile* const files[] = {&first, &second};
+    const void* const data[] = {firstData, secondData};
+    std::optional<AtomicFileWriter> writers[2];
+    std::vector<uint8_t> journal = JournalStart(first.path_, first.size_, second.path_, second.size_);
+    journal.insert(journal.end(), static_cast<const uint8_t*>(firstData),
+                   static_cast<const uint8_t*>(firstData) + first.size_);
+    journal.insert(journal.end(), static_cast<const uint8_t*>(secondData),
+                   static_cast<const uint8_t*>(secondData) + second.size_);
+    SealJournal(journal);
+    const std::string journalPath = JournalPath(first.path_);
+    // Once the journal is in place a kill leaves a save that the next reading
+    // of the pair finishes.
+    if (!PreparePair(files, data, {false, false}, writers) ||
+        !WriteSaveFile(journalPath.c_str(), journal.data(), journal.size())) {
         return SaveFailed();
     }
-    if (!secondWriter.Commit()) {
-        if (!firstWriter.Revert()) {
-            Report(std::string(first.path_) + " could not be put back; it no longer matches " +
-                   second.path_ + ".\n");
+    if (!writers[0]->CommitRevertibly()) {
+        RemoveSavedFile(journalPath.c_str());
+        return SaveFailed();
+    }
+    if (!writers[1]->Commit()) {
+        if (writers[0]->Revert()) {
+            RemoveSavedFile(journalPath.c_str());
+        } else {
+            Report(std::string(first.path_) + " could not be put back; the save of it and " + second.path_ +
+                   " is finished when they are next read.\n");
         }
         return SaveFailed();
     }
+    RemoveSavedFile(journalPath.c_str());
     return true;
+}
+
+bool SavedRecordFile::FinishPair(SavedRecordFile& first, void* firstOut, SavedRecordFile& second,
+                                 void* secondOut) {
+    const std::string journalPath = JournalPath(first.path_);
+    RemoveSaveLeftovers(journalPath.c_str());
+    const std::vector<uint8_t> start = JournalStart(first.path_, first.size_, second.path_, second.size_);
+    std::vector<uint8_t> journal(start.size() + first.size_ + second.size_);
+    SavedRecordFile journalFile(journalPath.c_str(), journal.size());
+    switch (journalFile.Read(journal.data())) {
+    case ReadResult::MISSING: return false;
+    case ReadResult::UNREADABLE:
+        Report(journalPath + " could not be read (" + std::strerror(journalFile.readError_) +
+               "); the save of " + first.path_ + " and " + second.path_ + " in it is not finished.\n");
+        return false;
+    case ReadResult::READ: {
+        std::vector<uint8_t> sealed = journal;
+        std::memset(sealed.data() + offsetof(PairJournalHeader, checksum), 0, sizeof(uint32_t));
+        const bool ours = std::equal(start.begin(), start.end(), sealed.begin());
+        SealJournal(sealed);
+        if (ours && sealed == journal) break;
+        journalFile.Reject();
+        [[fallthrough]];
+    }
+    case ReadResult::REJECTED: {
+        SavedRecordFile* self = &journalFile;
+        if (KeepAside(&self, 1)) RemoveSavedFile(journalPath.c_str());
+        return false;
+    }
+    }
+    SavedRecordFile* const files[] = {&first, &second};
+    const void* const data[] = {journal.data() + start.size(), journal.data() + start.size() + first.size_};
+    // Killed between the two renames, one file holds its new bytes already.
+    bool holds[2];
+    for (int i = 0; i < 2; i++) {
+        std::vector<uint8_t> now(files[i]->size_);
+        holds[i] = files[i]->Read(now.data()) == ReadResult::READ &&
+                   std::memcmp(now.data(), data[i], now.size()) == 0;
+    }
+    std::optional<AtomicFileWriter> writers[2];
+    bool finished = PreparePair(files, data, holds, writers);
+    for (int i = 0; i < 2; i++) finished = finished && (holds[i] || writers[i]->Commit());
+    if (!finished) {
+        Report(std::string("A save of ") + first.path_ + " and " + second.path_ +
+               " cut short could not be finished; it is tried again when they are next read.\n");
+        std::memcpy(firstOut, data[0], first.size_);
+        std::memcpy(secondOut, data[1], second.size_);
+        return true;
+    }
+    RemoveSavedFile(journalPath.c_str());
+    Report(std::string("A save of ") + first.path_ + " and " + second.path_ + " cut short was finished.\n");
+    return false;
 }
 
 void PrepareSavedFiles() {
@@ -155,4 +288,5 @@ void PrepareSavedFiles() {
             RemoveSaveLeftovers(StageFilePath(mode, ship));
         }
     }
+    FinishRankingSaves();
 }

@@ -8,7 +8,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "platform/files.h"
 
 static_assert(std::endian::native == std::endian::little,
               "saved records are raw little-endian images");
@@ -42,8 +45,19 @@ public:
     bool Write(const void* data);
     // Writes both files, always, or neither: a failure leaves both exactly as
     // they were. Files to keep aside are kept under one suffix, as a pair.
+    // Before either file is replaced a journal beside the first records both
+    // new files, so a save killed half-way is finished by FinishPair.
     static bool WritePair(SavedRecordFile& first, const void* firstData, SavedRecordFile& second,
                           const void* secondData);
+    // Before the pair is read: a save of it cut short (killed, the power lost)
+    // once its journal was in place is finished, so the pair holds both new
+    // files or, with no usable journal, both old ones. A damaged journal is
+    // kept aside and the pair left as it is. When the save cannot be finished
+    // now (a file that could not be read is never written over; a full disk):
+    // true, with the pair as it is to be in the outs, and the journal left
+    // for a later reading; otherwise false and the outs untouched.
+    static bool FinishPair(SavedRecordFile& first, void* firstOut, SavedRecordFile& second,
+                           void* secondOut);
 
     const char* Path() const { return path_; }
 
@@ -53,6 +67,11 @@ private:
     bool MayReplace();
     void CreateFolder() const;
     static bool KeepAside(SavedRecordFile* const* files, size_t count);
+    // Up to the renames: both files may be replaced, the new bytes of each
+    // that does not hold them already are synced beside it, and what is to be
+    // kept aside is kept.
+    static bool PreparePair(SavedRecordFile* const (&files)[2], const void* const (&data)[2],
+                            const bool (&holds)[2], std::optional<AtomicFileWriter> (&writers)[2]);
 
     const char* path_;
     size_t size_;
@@ -61,7 +80,7 @@ private:
     std::vector<uint8_t> held_; // empty: unknown
 };
 
-// Start-up, before anything is saved: a save past the file-size limit fails
-// instead of killing the game, and what saves of a killed game left behind
-// (temporary files) is cleared away.
+// Start-up, before anything is read or saved: a save past the file-size limit
+// fails instead of killing the game, what saves of a killed game left behind
+// (temporary files) is cleared away, and ranking saves it cut short are finished.
 void PrepareSavedFiles();

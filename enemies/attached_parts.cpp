@@ -13,6 +13,7 @@
 #include "enemies/turret_steps.h"
 #include "enemies/turret_tables.h"
 #include "platform/graphics.h"
+#include "platform/trig.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
 
@@ -32,7 +33,7 @@ Point Tank02LowMuzzle(const CMover* t, int32_t, int32_t f) {
 // Its fan leaves 10 pixels along its direction.
 Point Tank02FanMuzzle(const CMover* t, int32_t, int32_t f) {
     const double a = Dir32ToRad(f);
-    return {t->x + 10 * std::cos(a), t->y + 10 * std::sin(a)};
+    return {t->x + 10 * Cos(a), t->y + 10 * Sin(a)};
 }
 
 constexpr BulletLook BLUE_07{bullet09_B, 6, 1, 1.5, 0, 0.7};
@@ -174,7 +175,7 @@ void Tank01TurretDeath(CMover* t) { BreakPart(t, hahen_green, 3); }
 CMover* SpawnMineMissile(double x, double y, double angle, double speed, CMover* launcher) {
     CEnemy* m = AllocObject(gameWorld.airEnemies);
     if (!m) return nullptr;
-    m->InitScaled(x, y, speed * std::cos(angle), speed * std::sin(angle), 0.5, missile);
+    m->InitScaled(x, y, speed * Cos(angle), speed * Sin(angle), 0.5, missile);
     m->angle = angle + PI_F / 2;
     m->parent = launcher;
     m->SetLife(30);

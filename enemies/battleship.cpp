@@ -200,8 +200,9 @@ void BattleshipUpdate(CMover* s) {
     if (s->age < 200 && std::fabs(s->vx) > 0.6) s->vx *= 0.97;
     if (s->age == DIVISION_AGE) {
         DivideLife(s);
+        // A fallen part's slot may hold an unrelated object by now.
         for (int32_t i = FIRST_DECK_PART; i <= LAST_DECK_PART; i++)
-            if (CMover* p = s->children[i]) DivideLife(p);
+            if (CMover* p = LivePart(s, i)) DivideLife(p);
     }
     if (360 - s->x > 10 && s->vx < 0.6) s->vx += 0.01;
     else if (360 - s->x < -10 && s->vx > -0.6) s->vx -= 0.01;

@@ -19,6 +19,7 @@
 #include "enemies/scenery.h"
 #include "enemies/turrets.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -96,7 +97,7 @@ CEnemy* NewHull(const Hull& h, double x, double y, double angle, double speed, M
                 int32_t layer) {
     CEnemy* t = AllocObject(gameWorld.groundEnemies);
     if (!t) return nullptr;
-    t->Init(x, y, speed * std::cos(angle), speed * std::sin(angle), h.images);
+    t->Init(x, y, speed * Cos(angle), speed * Sin(angle), h.images);
     t->angle = angle;
     t->speed = speed;
     t->pathRoutine = path ? path : DoNothing;
@@ -241,8 +242,8 @@ void BigTank01Update(CMover* t) {
     Shake(t);
     if (t->speed > 0.05) { // brakes; below 0.05 it keeps its last velocity
         t->speed *= 0.99;
-        t->vx = t->speed * std::cos(t->angle);
-        t->vy = t->speed * std::sin(t->angle);
+        t->vx = t->speed * Cos(t->angle);
+        t->vy = t->speed * Sin(t->angle);
     }
     Smoke(t);
 }

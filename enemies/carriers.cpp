@@ -23,6 +23,7 @@
 #include "enemies/turret_steps.h"
 #include "enemies/turret_tables.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -306,7 +307,7 @@ void MiddleEnemy12CannonUpdate(CMover* c) {
 CMover* SpawnStraightMine(double x, double y, double angle, double speed, CMover* launcher) {
     CEnemy* m = AllocObject(gameWorld.airEnemies);
     if (!m) return nullptr;
-    m->InitScaled(x, y, speed * std::cos(angle), speed * std::sin(angle), 0.75, missile);
+    m->InitScaled(x, y, speed * Cos(angle), speed * Sin(angle), 0.75, missile);
     m->angle = angle + HALF_PI_F; // drawn along its flight
     m->animFrames = m->imageCount = 2;
     m->SetLife(30);

@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "enemies/muzzle_flashes.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void SpawnEnemyBulletRad(double x, double y, double angle, double speed, ImageHa
     speed = RankedBulletSpeed(speed);
     CEnemyBullet* b = TakeSlotInOrder(lowerPool);
     if (!b) return;
-    InitBullet(b, x, y, speed * std::cos(angle), speed * std::sin(angle),
+    InitBullet(b, x, y, speed * Cos(angle), speed * Sin(angle),
                angle + ThreeQuarterTurn(), images, frames, period, size, BulletAppear);
     b->speed = speed;
 }
@@ -75,7 +76,7 @@ void SpawnEnemyBullet(double x, double y, double angle, double speed, ImageHandl
     GameWorld& w = gameWorld;
     CEnemyBullet* b = lowerPool ? AllocObject(w.enemyBulletsLower) : AllocObject(w.enemyBullets);
     if (!b) return;
-    InitBullet(b, x, y, speed * std::cos(angle), speed * std::sin(angle),
+    InitBullet(b, x, y, speed * Cos(angle), speed * Sin(angle),
                angle + ThreeQuarterTurn(), images, frames, period, size, BulletAppearCustom);
     b->factorX = ax;
     b->factorY = ay;

@@ -11,6 +11,7 @@
 #include "core/world_draw.h"
 #include "enemies/bullet_cancel.h"
 #include "platform/graphics.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/particles.h"
 
@@ -127,8 +128,8 @@ void SpawnRotatingEnemyLaser(CMover* owner, int32_t radius, int32_t dy, double p
     e->factorX = radius;
     e->factorY = dy;
     // The first place uses a fixed stretch; the updates use the caller's.
-    e->x = owner->x + radius * 1.05 * std::cos(e->angle + placeAngle);
-    e->y = owner->y + dy + radius * std::sin(e->angle + placeAngle);
+    e->x = owner->x + radius * 1.05 * Cos(e->angle + placeAngle);
+    e->y = owner->y + dy + radius * Sin(e->angle + placeAngle);
     SpawnLaserBeam(e, e->x, e->y, speed, lifetime, ColourOf(colour).head, scale);
     e->fade = owner->serial;
 }
@@ -196,8 +197,8 @@ void LaserEmitterRotate(CMover* e) {
     e->Move(NEVER_OUTSIDE, NEVER_OUTSIDE, NEVER_OUTSIDE, false, true);
     const CMover* owner = Owner(e);
     const double base = PI_F - owner->angle;
-    e->x = owner->x + std::cos(base + e->angularSpeed) * e->factorX * e->speed;
-    e->y = owner->y + e->factorY + std::sin(base + e->angularSpeed) * e->factorX;
+    e->x = owner->x + Cos(base + e->angularSpeed) * e->factorX * e->speed;
+    e->y = owner->y + e->factorY + Sin(base + e->angularSpeed) * e->factorX;
     e->angle = base + e->turnRate;
     ShrinkOrEnd(e);
 }
@@ -213,8 +214,8 @@ void LaserBeamUpdate(CMover* b) {
     b->Move(NEVER_OUTSIDE, NEVER_OUTSIDE, NEVER_OUTSIDE, false, true);
     b->angle = e->angle + b->turnRate;
     StartScreenShake(1, 1);
-    b->x = e->x + b->factorX * std::cos(b->angle);
-    b->y = e->y + b->factorX * std::sin(b->angle);
+    b->x = e->x + b->factorX * Cos(b->angle);
+    b->y = e->y + b->factorX * Sin(b->angle);
     if (!b->IsOutside(TIP_MARGIN, TIP_MARGIN, TIP_MARGIN)) b->factorX += b->speed;
     if (b->age % 10 == 0) PlaySe(laserSounds[3]); // gas02
     if (b->age % 2 == 0 && b->age < b->timer + 20) PlaySe(laserSounds[2]);
@@ -247,7 +248,7 @@ void LaserBeamUpdate(CMover* b) {
         b->draw = DoNothing;
         if (b->age % 2 == 0) {
             const double v = b->speed / 2;
-            SpawnCancelFragment(b->x, b->y, v * std::cos(b->angle), v * std::sin(b->angle), b, 1);
+            SpawnCancelFragment(b->x, b->y, v * Cos(b->angle), v * Sin(b->angle), b, 1);
         }
     }
     if (!e->IsActive()) {
@@ -271,8 +272,8 @@ void DrawLaserBeam(CMover* b) {
     const double steps = d / STRIP_STEP / b->scale;
     const double c = std::min(steps, double(STRIP_IMAGES - 1));
     const double turn = b->angle - PI_F / 2;
-    const double ca = std::cos(b->angle);
-    const double sa = std::sin(b->angle);
+    const double ca = Cos(b->angle);
+    const double sa = Sin(b->angle);
     const int32_t ex = static_cast<int32_t>(e->x);
     const int32_t ey = static_cast<int32_t>(e->y);
 

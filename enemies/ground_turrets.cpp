@@ -15,6 +15,7 @@
 #include "enemies/turret_tables.h"
 #include "enemies/turrets.h"
 #include "core/stage_assets.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -297,8 +298,8 @@ void TankMainCannonUpdate(CMover* t) {
         double phi = -(t->imageIndex % MAIN_CANNON_FRAMES) * MAIN_CANNON_STEP;
         for (int32_t n = 0; n < 4; n++, phi -= 90) {
             const double a = DegToRadF(phi);
-            const double x = t->x + 52 * std::cos(a);
-            const double y = t->y + 40 * std::sin(a);
+            const double x = t->x + 52 * Cos(a);
+            const double y = t->y + 40 * Sin(a);
             FireBulletWithFlash(x, y, a, 3.0, bullet31, 4, 2, 1.5, 0, t, 0.8, false);
             FireBulletFan(x, y, a, 2.8, 2, DegToRad(4), bullet31, 4, 2, 1.5, 0, t, 0.7, false);
             FireBulletWithFlash(x, y, a, 2.6, bullet31, 4, 2, 1.5, 0, t, 0.6, false);

@@ -18,6 +18,8 @@
 #include "enemies/turret_tables.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
+#include "player/break_modes.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -181,11 +183,12 @@ void MiddleEnemy13Death(CMover* s) {
     SpawnEffectBright(s->x, s->y, redRing, 4, SHIP_LAYER, 0.3, EffectBurst);
     SpawnEffectBright(s->x, s->y, redRing, 4, SHIP_LAYER, 0.3, EffectBurst);
     for (const auto& [dx, scale] : {std::pair{80.0, 1.0}, {-80.0, 1.0}, {50.0, 1.5}, {-50.0, 1.5}})
-        SpawnExplosion(s->x + dx, s->y, s->vx, s->vy, scale, 2, SHIP_LAYER, blast01);
+        SpawnExplosion(s->x + dx, s->y, s->vx, s->vy, scale, 2, SHIP_LAYER,
+                       BreakMarkBlastFrames());
     SpawnExplosionBurst(s->x, s->y, s->vx, s->vy, SHIP_LAYER);
     SpawnEffect(s->x, s->y, redRing, 3, SHIP_LAYER, 0.6, EffectGrowFade);
     RedDebrisAround(s);
-    CancelBullets(&gameWorld.playerShip, 1, 1, 2);
+    CancelBullets(s, 1, 1, 2);
     StartScreenShake(10, 1);
     TurnIntoWreck(s, MiddleEnemy13Wreck);
     s->vx *= 0.2;
@@ -266,8 +269,8 @@ void BitDroneUpdate(CMover* d) {
     const int32_t reach = d->age > 139 ? 70 : d->age / 2;
     const int32_t r = static_cast<int32_t>(PulseAlpha(d->age + 255, 1) * d->factorX) + reach;
     const double a = DegToRadF((d->serial % 8) * 45 + d->age * d->speed);
-    d->x = ship->x + r * std::cos(a);
-    d->y = ship->y + r * std::sin(a);
+    d->x = ship->x + r * Cos(a);
+    d->y = ship->y + r * Sin(a);
     d->layer = ship->y > d->y ? 17 : 18;
 
     const int32_t age = d->age;

@@ -19,6 +19,7 @@
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -200,8 +201,8 @@ void MiddleEnemy11Update(CMover* s) {
     s->Move(200, 200, 200, false, true);
     if (!s->IsActive()) return;
     s->Turn(s->angularSpeed);
-    const double r = 40 * std::cos(c->age / 50.0) + 220 - 7 * c->timer;
-    MoveToward(s, c->x + r * std::cos(s->angle), c->y + r * std::sin(s->angle), s->speed);
+    const double r = 40 * Cos(c->age / 50.0) + 220 - 7 * c->timer;
+    MoveToward(s, c->x + r * Cos(s->angle), c->y + r * Sin(s->angle), s->speed);
     s->factorX = s->angle;
     Attack(s, c);
     s->angle = -s->factorX; // the turning lasers read it

@@ -28,8 +28,8 @@ void DrawThrusterFlames(const CMover* owner, int32_t colour, double scale, doubl
                         std::span<const Flame> flames);
 
 // The owner's part in children[slot] while it is still that part: active and
-// riding on the owner. Only drawing asks this: a slot may be empty (its
-// pool was full) or keep a part whose pool slot now holds another object.
+// riding on the owner. A slot may be empty (its pool was full) or keep a
+// part whose pool slot now holds another object.
 CMover* LivePart(const CMover* owner, int32_t slot);
 
 // The enemy blast sounds of these numbers, in order.

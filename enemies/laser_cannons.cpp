@@ -15,6 +15,7 @@
 #include "enemies/large_enemy_effects.h"
 #include "enemies/scenery.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -242,9 +243,9 @@ void BigMapCannonDeath(CMover* c) {
     const double a = DegToRad(RandomRange(30, 150));
     const double b = DegToRad(RandomRange(210, 330));
     for (int32_t i = 0; i < 8; i++) {
-        SpawnExplosion(x, y, 1.6 * i * std::cos(a), 1.6 * i * std::sin(a), 1.8 - 0.1 * i, 2, 17,
+        SpawnExplosion(x, y, 1.6 * i * Cos(a), 1.6 * i * Sin(a), 1.8 - 0.1 * i, 2, 17,
                        blast01);
-        SpawnExplosion(x, y, 1.6 * i * std::cos(b), 1.6 * i * std::sin(b), 1.8 - 0.1 * i, 2, 17,
+        SpawnExplosion(x, y, 1.6 * i * Cos(b), 1.6 * i * Sin(b), 1.8 - 0.1 * i, 2, 17,
                        blast01);
     }
     ScatterParticlesXY(x, y, 8, 8, 1, 1, 1.5, hahen_red, 0, 10);

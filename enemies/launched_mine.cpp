@@ -11,6 +11,7 @@
 #include "core/world_draw.h"
 #include "enemies/enemy_bullets.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
 
@@ -43,7 +44,7 @@ void Ring(CMover* m, double a, double speed, int32_t count, ImageHandle* images,
 void SpawnLaunchedMine(double x, double y, double angle, double speed, CMover* launcher) {
     CEnemy* m = AllocObject(gameWorld.airEnemies, false);
     if (!m) return;
-    m->Init(x, y, std::cos(angle) * speed, std::sin(angle) * speed, mine01);
+    m->Init(x, y, Cos(angle) * speed, Sin(angle) * speed, mine01);
     m->speed = speed;
     m->parent = launcher;
     m->SetLife(30);

@@ -13,6 +13,7 @@
 #include "enemies/enemy_lasers.h"
 #include "enemies/large_enemy_effects.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/shadows_marks.h"
@@ -204,7 +205,7 @@ void MiddleEnemy01Death(CMover* e) {
     const double b = DegToRad(RandomRange(210, 330));
     for (int i = 0; i < 8; i++)
         for (const double d : {a, b})
-            SpawnSubExplosion(e->x, e->y, 2 * i * std::cos(d), 2 * i * std::sin(d), 1.8 - 0.1 * i,
+            SpawnSubExplosion(e->x, e->y, 2 * i * Cos(d), 2 * i * Sin(d), 1.8 - 0.1 * i,
                               2, 17, blast01);
     if (gameMode == MODE_UNLIMITED) CancelBullets(e, 10, 1, 1);
     ScatterLargeDebris(e->x, e->y, hahen_blue);

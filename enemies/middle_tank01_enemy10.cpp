@@ -14,6 +14,7 @@
 #include "enemies/enemy_bullets.h"
 #include "enemies/large_enemy_effects.h"
 #include "enemies/scenery.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -102,7 +103,7 @@ void GunVolley(CMover* e) {
 CMover* SpawnMiddleTank01(double x, double y, double angle, double speed, MoverRoutine path) {
     CEnemy* t = AllocObject(gameWorld.groundEnemies, true);
     if (!t) return nullptr;
-    t->Init(x, y, speed * std::cos(angle), speed * std::sin(angle), middleTank01_roll);
+    t->Init(x, y, speed * Cos(angle), speed * Sin(angle), middleTank01_roll);
     t->angle = PI_F - angle; // the mirrored heading the direction images follow
     t->animFrames = 1;
     t->imageCount = 32;

@@ -14,6 +14,7 @@
 #include "enemies/enemy_bullets.h"
 #include "enemies/large_enemy_effects.h"
 #include "platform/graphics.h"
+#include "platform/trig.h"
 #include "player/rewards.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
@@ -82,7 +83,7 @@ void FireFromRim(CMover* h, const int32_t (&spread)[10], int32_t count, double f
     }
 }
 
-double MirroredHeading(const CMover* o) { return std::atan2(o->vy, -o->vx); }
+double MirroredHeading(const CMover* o) { return Atan2(o->vy, -o->vx); }
 
 // The follower of a piece, while it is still the piece behind it: a piece
 // that left the field may have handed its slot to another object.
@@ -118,7 +119,7 @@ void BecomeWreck(CMover* s) {
 void DrawFlankLights(const CMover* o, double r, double scale) {
     if (o->age % 2 != 0) return;
     const double a = Dir32ToRad(o->imageIndex % DIRECTIONS) + 1.570796327;
-    const double dx = r * std::cos(a), dy = r * std::sin(a);
+    const double dx = r * Cos(a), dy = r * Sin(a);
     SetBlendMode(BLEND_ADD_LIGHT, 255);
     DrawImageRotatedF(static_cast<float>(o->x + dx), static_cast<float>(o->y + dy), scale, 0,
                       glowImages[LIGHT_B], 1, 0);
@@ -130,8 +131,8 @@ void DrawFlankLights(const CMover* o, double r, double scale) {
 void TurnThenStep(CMover* h, double direction) {
     h->angle = DegToRad(180) - h->angle; // now the direction of motion
     h->Turn(direction * h->angularSpeed);
-    h->vx = h->speed * std::cos(h->angle);
-    h->vy = h->speed * std::sin(h->angle);
+    h->vx = h->speed * Cos(h->angle);
+    h->vy = h->speed * Sin(h->angle);
     h->angle = DegToRad(180) - h->angle;
 }
 
@@ -148,7 +149,7 @@ void Circle(CMover* h, double direction) {
 void SpawnHomingMine(double x, double y, double angle, double speed, CMover* launcher) {
     CEnemy* m = AllocObject(gameWorld.airEnemies);
     if (!m) return;
-    m->Init(x, y, speed * std::cos(angle), speed * std::sin(angle), mine01);
+    m->Init(x, y, speed * Cos(angle), speed * Sin(angle), mine01);
     m->speed = speed;
     m->parent = launcher;
     m->animFrames = m->imageCount = 10;
@@ -290,8 +291,8 @@ void Warm01ChaseShip(CMover* h) {
     if (age < 300) h->angularSpeed = DegToRadF(lower ? 0.8 : 0.4);
     else if (age < 580) h->angularSpeed = DegToRadF(lower ? 1.2 : 0.8);
     else h->angularSpeed = 0; // straight on from here
-    h->vx = -h->speed * std::cos(h->angle);
-    h->vy = h->speed * std::sin(h->angle);
+    h->vx = -h->speed * Cos(h->angle);
+    h->vy = h->speed * Sin(h->angle);
     Warm01HeadStep(h);
 }
 

@@ -15,6 +15,7 @@
 #include "enemies/mine_chain.h"
 #include "enemies/muzzle_flashes.h"
 #include "enemies/ships_map_cannons.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -159,7 +160,7 @@ CMover* SpawnCar(double x, double y, double angle, double speed, MoverRoutine ro
     if (!route) return nullptr;
     CEnemy* car = AllocObject(gameWorld.groundEnemies, FrontOfList(route));
     if (!car) return nullptr;
-    car->Init(x, y, speed * std::cos(angle), speed * std::sin(angle), images);
+    car->Init(x, y, speed * Cos(angle), speed * Sin(angle), images);
     car->onGround = 1;
     car->SetLife(life);
     car->scoreValue = score;

@@ -46,10 +46,15 @@ const TankKind RIDING_TANK02{tank02_base, tank02_cannon, 3000, 1500, 40, 60,
 const TankKind CARRIED_TANK{tank01_base, tank01_cannon, 2000, 1000, 32, 32,
                             CarriedTankUpdate, CarriedTankDestroyed, 1000, 0, 0,
                             CarriedTankCannonUpdate, CarriedTankCannonDestroyed};
+// The tank02 look of a carried tank: its values stay the tank01 ones, but
+// its cannon sits on the tank02 turret ring.
+const TankKind CARRIED_TANK02{tank02_base, tank02_cannon, 2000, 1000, 32, 32,
+                              CarriedTankUpdate, CarriedTankDestroyed, 1000, 0, -8,
+                              CarriedTankCannonUpdate, CarriedTankCannonDestroyed};
 
 // The first child of a tank: its cannon, drawn by the tank.
-CMover* AttachCannon(CMover* tank, ImageHandle* images, const TankKind& k) {
-    CMover* c = AttachTurret(false, tank, images, 0,
+CMover* AttachCannon(CMover* tank, const TankKind& k) {
+    CMover* c = AttachTurret(false, tank, k.cannon, 0,
                              -gameWorld.stageContext.scrollVY + k.cannonDy, k.cannonLife,
                              k.cannonScore, k.cannonUpdate, k.cannonDeath);
     if (!c) return nullptr;
@@ -59,11 +64,10 @@ CMover* AttachCannon(CMover* tank, ImageHandle* images, const TankKind& k) {
     return c;
 }
 
-CMover* NewTank(const TankKind& k, ImageHandle* base, double dx, double dy, CMover* carrier,
-                int32_t slot) {
+CMover* NewTank(const TankKind& k, double dx, double dy, CMover* carrier, int32_t slot) {
     CEnemy* t = AllocObject(gameWorld.groundEnemies);
     if (!t) return nullptr;
-    t->Init(carrier->x + dx, carrier->y + dy, 0, 0, base);
+    t->Init(carrier->x + dx, carrier->y + dy, 0, 0, k.base);
     t->imageIndex = FACING_DOWN; // one still picture
     t->SetLife(k.life);
     t->scoreValue = k.score;
@@ -149,33 +153,33 @@ double RidingMarkDy() { return -gameWorld.stageContext.scrollVY - 8; }
 } // namespace
 
 CMover* SpawnRidingTank01(double dx, double dy, CMover* carrier, int32_t slot) {
-    CMover* t = NewTank(RIDING_TANK01, tank01_base, dx, dy, carrier, slot);
+    CMover* t = NewTank(RIDING_TANK01, dx, dy, carrier, slot);
     if (t) AttachRidingTank01Cannon(t);
     return t;
 }
 
 CMover* SpawnRidingTank02(double dx, double dy, CMover* carrier, int32_t slot) {
-    CMover* t = NewTank(RIDING_TANK02, tank02_base, dx, dy, carrier, slot);
+    CMover* t = NewTank(RIDING_TANK02, dx, dy, carrier, slot);
     if (t) AttachRidingTank02Cannon(t);
     return t;
 }
 
 CMover* SpawnCarriedTank(double dx, double dy, CMover* carrier, int32_t slot) {
-    CMover* t = NewTank(CARRIED_TANK, tank01_base, dx, dy, carrier, slot);
+    CMover* t = NewTank(CARRIED_TANK, dx, dy, carrier, slot);
     if (!t) return nullptr;
     t->hitMode = HIT_NONE; // until uncovered
-    if (RandomUpTo(1) == 0) { // a tank02 picture, tank01 values
-        t->images = tank02_base;
-        AttachCannon(t, tank02_cannon, CARRIED_TANK);
+    if (RandomUpTo(1) == 0) {
+        t->images = CARRIED_TANK02.base;
+        AttachCannon(t, CARRIED_TANK02);
     } else {
         AttachCarriedTankCannon(t);
     }
     return t;
 }
 
-CMover* AttachRidingTank01Cannon(CMover* t) { return AttachCannon(t, tank01_cannon, RIDING_TANK01); }
-CMover* AttachRidingTank02Cannon(CMover* t) { return AttachCannon(t, tank02_cannon, RIDING_TANK02); }
-CMover* AttachCarriedTankCannon(CMover* t) { return AttachCannon(t, tank01_cannon, CARRIED_TANK); }
+CMover* AttachRidingTank01Cannon(CMover* t) { return AttachCannon(t, RIDING_TANK01); }
+CMover* AttachRidingTank02Cannon(CMover* t) { return AttachCannon(t, RIDING_TANK02); }
+CMover* AttachCarriedTankCannon(CMover* t) { return AttachCannon(t, CARRIED_TANK); }
 
 void RidingTankUpdate(CMover* t) {
     if (t->age < SHIELDED_STEPS) t->life = t->maxLife;

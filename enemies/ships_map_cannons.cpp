@@ -16,6 +16,7 @@
 #include "enemies/turrets.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -41,7 +42,7 @@ CMover* SpawnHull(const Hull& k, double x, double y, double angle, double speed,
                   MoverRoutine path) {
     CEnemy* s = AllocObject(gameWorld.groundEnemies, true);
     if (!s) return nullptr;
-    s->Init(x, y, std::cos(angle) * speed, std::sin(angle) * speed, k.images);
+    s->Init(x, y, Cos(angle) * speed, Sin(angle) * speed, k.images);
     s->speed = speed;
     s->angle = PI_F - angle;
     s->pathRoutine = path ? path : DoNothing;
@@ -159,7 +160,7 @@ void SpawnLightCarTank(double x, double y, double angle, double speed, MoverRout
                        int32_t layer, CMover* car) {
     CEnemy* t = AllocObject(gameWorld.groundEnemies);
     if (!t) return;
-    t->Init(x, y, std::cos(angle) * speed, std::sin(angle) * speed, tank01_base);
+    t->Init(x, y, Cos(angle) * speed, Sin(angle) * speed, tank01_base);
     t->speed = speed;
     t->angle = PI_F - angle;
     t->pathRoutine = path ? path : DoNothing;

@@ -21,6 +21,7 @@
 #include "presentation/particles.h"
 #include "presentation/shadows_marks.h"
 #include "core/stage_assets.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ CMover* SpawnZakoFly03(double x, double y, double vx, double vy) {
 // kept in timer) or the upper left. Its images turn the opposite way to its
 // headings.
 void ZakoFly03Update(CMover* f) {
-    f->angle = PI_F - std::atan2(f->vy, f->vx);
+    f->angle = PI_F - Atan2(f->vy, f->vx);
     TurnFrameTowardAngle(f);
     FlyerMove(f);
     if (f->y > -60) {
@@ -275,7 +276,7 @@ void ZakoFly03Update(CMover* f) {
     if (f->vy < 0) {
         const double tx = f->timer == 1 ? 700 : 20;
         AccelerateToward(f, tx, 0, 6, 0.04);
-        f->angle = PI_F - std::atan2(0 - f->y, tx - f->x);
+        f->angle = PI_F - Atan2(0 - f->y, tx - f->x);
         TurnFrameTowardAngle(f);
     }
 }

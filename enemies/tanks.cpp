@@ -20,6 +20,7 @@
 #include "presentation/particles.h"
 #include "presentation/shadows_marks.h"
 #include "core/stage_assets.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ CMover* SpawnBody(const BodyKind& k, double x, double y, double angle, double sp
                   MoverRoutine death) {
     CEnemy* b = AllocObject(gameWorld.groundEnemies, true);
     if (!b) return nullptr;
-    b->Init(x, y, std::cos(angle) * speed, std::sin(angle) * speed, k.images);
+    b->Init(x, y, Cos(angle) * speed, Sin(angle) * speed, k.images);
     b->speed = speed;
     b->angle = PI_F - angle; // the mirrored heading the direction images follow
     b->onGround = 1;

@@ -19,6 +19,7 @@
 #include "frontend/name_entry.h"
 #include "frontend/shop_table.h"
 #include "platform/graphics.h"
+#include "platform/trig.h"
 #include "presentation/captions.h"
 #include "presentation/music.h"
 
@@ -226,7 +227,7 @@ void AllClearEndingFadeOut(CMover* o) {
 void EndingController(StageContext* stage) {
     const int32_t f = stage->STAGE_COUNTER;
     CMyShip& ship = gameWorld.playerShip;
-    ship.x = 320 + 200 * std::cos(DegToRad(f % 360));
+    ship.x = 320 + 200 * Cos(DegToRad(f % 360));
     ship.y = 800;
     if (f == 120) {
         SpawnEndingPicture(320, 1100, 0, -0.2);

@@ -75,6 +75,10 @@ int CreateFolder(const char* name);       // an existing folder is no error
 // (whatever was moved then is put back).
 std::string KeepFilesAside(const std::vector<std::string>& paths);
 
+// Removes a saved file (not a folder), the removal synced: true when nothing
+// stands under the name any more.
+bool RemoveSavedFile(const char* path);
+
 // Start-up: removes the temporary file a killed save of path left behind,
 // and puts back the file a killed revertible commit had moved away.
 void RemoveSaveLeftovers(const char* path);

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/raster_bands.h"
 #include "platform/raster_span.h"
+#include "platform/trig.h"
 
 namespace plat::raster {
 namespace {
@@ -202,8 +203,8 @@ bool MakeMap(const Texture& t, const Placement& at, Map* m) {
         angle += std::numbers::pi;
     }
     if (!(scale >= kSmallestScale)) return false;
-    // Most draws are not turned: no need to ask the library for cos 0 = 1.
-    const double cosine = angle == 0 ? 1.0 : std::cos(angle), sine = angle == 0 ? 0.0 : std::sin(angle);
+    // Most draws are not turned: no need to work out cos 0 = 1.
+    const double cosine = angle == 0 ? 1.0 : Cos(angle), sine = angle == 0 ? 0.0 : Sin(angle);
     double ux = cosine / scale, uy = sine / scale;
     const double vx = -sine / scale, vy = cosine / scale;
     const double dx = 0.5 - at.x, dy = 0.5 - at.y;
@@ -397,11 +398,12 @@ void ThinLine(const Pass& pass, const Clip& clip) {
 // A thick line: the rectangle around the segment between the end pixels'
 // centres, and the box of pixels it can cover, cut to the clip.
 struct ThickShape {
-    double ax, ay, dx, dy, length, half;
+    double ax, ay, dx, dy, squared, length, half;
     int x0, xEnd, y0, yEnd;
+    // sqrt is rounded exactly everywhere; the last bit of hypot is up to the library.
     ThickShape(int x1, int y1, int x2, int y2, int thickness, const Clip& clip)
-        : ax(x1 + 0.5), ay(y1 + 0.5), dx(double(x2) - x1), dy(double(y2) - y1), length(std::hypot(dx, dy)),
-          half(thickness / 2.0) {
+        : ax(x1 + 0.5), ay(y1 + 0.5), dx(double(x2) - x1), dy(double(y2) - y1), squared(dx * dx + dy * dy),
+          length(std::sqrt(squared)), half(thickness / 2.0) {
         if (length == 0.0) {  // draws nothing
             x0 = xEnd = y0 = yEnd = 0;
             return;
@@ -421,12 +423,11 @@ struct ThickShape {
 void ThickLine(const Pass& pass, const Clip& clip) {
     const Command& c = pass.command;
     const ThickShape l(c.x1, c.y1, c.x2, c.y2, c.thickness, clip);
-    const double squared = l.dx * l.dx + l.dy * l.dy;
     for (int y = l.y0; y < l.yEnd; y++)
         for (int x = l.x0; x < l.xEnd; x++) {
             const double px = x + 0.5 - l.ax, py = y + 0.5 - l.ay;
             const double along = px * l.dx + py * l.dy, across = std::fabs(px * l.dy - py * l.dx);
-            if (along >= 0 && along <= squared && across <= l.half * l.length) RunSolid(pass, y, x, x + 1);
+            if (along >= 0 && along <= l.squared && across <= l.half * l.length) RunSolid(pass, y, x, x + 1);
         }
 }
 

@@ -36,6 +36,11 @@ bool Injected(const std::string& host, plat::test::SavedFileFault fault) {
 
 bool Gone(int error) { return error == ENOENT || error == ENOTDIR; }
 
+// Where a test has asked for it, the program dies here as a kill would.
+void KillIfInjected(const std::string& host, plat::test::SavedFileFault fault) {
+    if (Injected(host, fault)) raise(SIGKILL);
+}
+
 bool Present(const std::string& host) {
     struct stat st;
     return lstat(host.c_str(), &st) == 0 || !Gone(errno);
@@ -189,6 +194,15 @@ std::string KeepFilesAside(const std::vector<std::string>& paths) {
     return "";
 }
 
+bool RemoveSavedFile(const char* path) {
+    if (!path) return false;
+    const std::string host = ResolvePath(path);
+    KillIfInjected(host, plat::test::SavedFileFault::KILL_AT_REMOVAL);
+    if (unlink(host.c_str()) != 0) return Gone(errno);
+    SyncFolderOf(host);
+    return true;
+}
+
 void RemoveSaveLeftovers(const char* path) {
     if (!path) return;
     const std::string host = ResolvePath(path);
@@ -264,6 +278,7 @@ bool AtomicFileWriter::Rename(bool keepPrevious) {
         }
         keepsPrevious_ = true;
     }
+    KillIfInjected(path_, plat::test::SavedFileFault::KILL_AT_COMMIT);
     const bool injected = Injected(path_, plat::test::SavedFileFault::COMMIT);
     if (injected || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
         if (moved) std::rename(previousPath_.c_str(), path_.c_str());

@@ -91,8 +91,9 @@ void ForceVideoFallback(const char* driver);
 
 // Saved files: every read of, or every commit (the final rename) onto, a
 // saved file whose host path ends with `name` fails as an I/O error would,
-// until ClearSavedFileFaults or Reset.
-enum class SavedFileFault { READ, COMMIT };
+// until ClearSavedFileFaults or Reset; or the program is killed (SIGKILL)
+// right before such a commit, or before RemoveSavedFile removes the file.
+enum class SavedFileFault { READ, COMMIT, KILL_AT_COMMIT, KILL_AT_REMOVAL };
 void FailSavedFile(const std::string& name, SavedFileFault fault);
 void ClearSavedFileFaults();
 

@@ -13,6 +13,7 @@
 #include "core/world.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/lock_on.h"
 #include "player/shots.h"
 #include "player/stars.h"
@@ -32,7 +33,7 @@ constexpr int32_t STAR_BONUS_PER_STAGE = 10000;
 SoundHandle Bell03() { return directSounds[3]; }
 
 // Thrown up toward (tx, -100).
-double ThrowVx(double x, double y, double tx) { return 2 * std::cos(AngleFromTo(x, y, tx, -100)); }
+double ThrowVx(double x, double y, double tx) { return 2 * Cos(AngleFromTo(x, y, tx, -100)); }
 
 CMover* SpawnPickup(double x, double y, double vx, double vy, CMover* partner, int32_t kind,
                     MoverRoutine collect) {
@@ -126,7 +127,7 @@ void RewardItemFloat(CMover* p) {
             p->vx *= 0.98;
         }
     }
-    if (p->angularSpeed == HOVER_FLAG) p->vy = std::sin(p->age / 20.0);
+    if (p->angularSpeed == HOVER_FLAG) p->vy = Sin(p->age / 20.0);
 }
 
 void DrawRewardTether(CMover* p) {

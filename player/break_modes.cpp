@@ -1,6 +1,7 @@
 #include "player/break_modes.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/angles.h"
 #include "core/common_assets.h"
@@ -309,12 +310,9 @@ void BreakBurstUpdate(CMover* b) {
     }
     if (b->age % 4 == 0) {
         PlaySe(Bom19a());
-        // breakMark128_r has one frame; an explosion steps through sixteen.
-        static ImageHandle wall[16];
-        std::fill(std::begin(wall), std::end(wall), breakMark128_r[0]);
         for (int i = 0; i < 6; i++) {
             const double x = 170 + 76 * i, y = 530 - 15 * b->age;
-            SpawnExplosion(x, y, 0, -2, 1, 2, 19, wall);
+            SpawnExplosion(x, y, 0, -2, 1, 2, 19, BreakMarkBlastFrames());
             SpawnEffect(x, y, redRing, 5, 19, 0.6, EffectGrowFade);
         }
     }
@@ -325,6 +323,13 @@ void BreakBurstUpdate(CMover* b) {
         Vanish(b);
         s.burstActive = 0;
     }
+}
+
+ImageHandle* BreakMarkBlastFrames() {
+    static ImageHandle frames[16];
+    // Filled on every call: the handle changes whenever the pictures reload.
+    std::fill(std::begin(frames), std::end(frames), breakMark128_r[0]);
+    return frames;
 }
 
 void StartBreakMode(int32_t duration) {

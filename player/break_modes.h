@@ -3,6 +3,7 @@
 // pool, and the lock-rate display of the last big lock kill.
 #pragma once
 #include <cstdint>
+#include "platform/types.h"
 
 class CMover;
 
@@ -20,6 +21,11 @@ void BreakBurstUpdate(CMover* burst);
 void BreakModeUpdate(CMover* controller);
 void DoubleBreakUpdate(CMover* controller);
 void DrawBreakFlash(CMover* controller);
+
+// Sixteen explosion frames of the break mark, for the burst's wall and the
+// heavy ship's death alike. The mark's picture is a single frame, so the
+// blast shows it on every step rather than the frames after it.
+ImageHandle* BreakMarkBlastFrames();
 
 // Shows n x lockScoreBase (tenths) at the top right, or raises the shown
 // rate and stretches its time by extra steps.

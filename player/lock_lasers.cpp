@@ -15,6 +15,7 @@
 #include "core/world_draw.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/lock_on.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
@@ -86,10 +87,14 @@ bool FireOne(const VolleyKind& k, double a, int32_t i, int32_t n, double side, C
     double v = RandomRange(k.fastest, k.slowest) + k.perLock * n + k.perLaser * i;
     if (i % 3 == 0) v *= k.everyThird;
     for (int f = 0; f < 2; f++)
-        gameHooks.spawnPlayerMuzzleFlash(s.x + 10 * std::cos(a), s.y + 10 * std::sin(a), a, 2, 1, &s);
-    const double x = s.x + side * 16 + 40 * std::cos(a), y = s.y + 40 * std::sin(a);
-    if (k.type2) return SpawnLockLaserType2(x, y, a, v, 240, target) != nullptr;
-    return SpawnLockLaser(x, y, a, v, 240, target, ONE_DEGREE) != nullptr;
+        gameHooks.spawnPlayerMuzzleFlash(s.x + 10 * Cos(a), s.y + 10 * Sin(a), a, 2, 1, &s);
+    const double x = s.x + side * 16 + 40 * Cos(a), y = s.y + 40 * Sin(a);
+    const bool spawned = k.type2 ? SpawnLockLaserType2(x, y, a, v, 240, target) != nullptr
+                                 : SpawnLockLaser(x, y, a, v, 240, target, ONE_DEGREE) != nullptr;
+    // No laser will end on this target to give its lock back: give it now,
+    // or the target would take fewer locks for good.
+    if (!spawned && target->lockCount > 0) target->lockCount--;
+    return spawned;
 }
 
 void Release(const VolleyKind& k) {
@@ -177,8 +182,8 @@ CMyShot* SpawnLaser(double x, double y, double angle, double speed, int32_t dama
     if (!l) return nullptr;
     const CMyShip& s = Ship();
     l->Init(x, y, 0, 0, nullptr);
-    l->vx = speed * std::cos(angle);
-    l->vy = speed * std::sin(angle);
+    l->vx = speed * Cos(angle);
+    l->vy = speed * Sin(angle);
     l->speed = speed;
     l->angle = angle + HEADING_OFFSET;
     l->angularSpeed = turnRate;
@@ -265,8 +270,8 @@ void Smoke(CMyShot* l) {
     const int32_t k = int32_t(l->speed / 32);
     const double back = l->angle + SPRITE_OFFSET;
     for (int32_t i = 0; i <= k; i++) {
-        const double x = l->x + i * (l->prevX - l->x) / (k + 1) + 35 * std::cos(back);
-        const double y = l->y + i * (l->prevY - l->y) / (k + 1) + 35 * std::sin(back);
+        const double x = l->x + i * (l->prevX - l->x) / (k + 1) + 35 * Cos(back);
+        const double y = l->y + i * (l->prevY - l->y) / (k + 1) + 35 * Sin(back);
         SpawnTrailSegment(x, y, blaster_release_type02Smork, 0, 17, EffectTrail, l);
     }
 }
@@ -276,8 +281,8 @@ void MoveLaser(CMyShot* l, bool type2) {
     l->prevX = l->x;
     l->prevY = l->y;
     const double heading = l->angle - HEADING_OFFSET;
-    l->vx = l->speed * std::cos(heading);
-    l->vy = l->speed * std::sin(heading);
+    l->vx = l->speed * Cos(heading);
+    l->vy = l->speed * Sin(heading);
     if (early) l->Move(512, 512, 512, false, true);
     else l->Update(); // from here on it leaves by its box
     const int32_t age = l->age;
@@ -346,7 +351,7 @@ CMyShot* SpawnLockLaserType2(double x, double y, double angle, double speed, int
 }
 
 void CMyShot::SteerToward(double tx, double ty) {
-    const double want = Wrap(std::atan2(ty - y, tx - x));
+    const double want = Wrap(Atan2(ty - y, tx - x));
     double h = Wrap(angle - HEADING_OFFSET);
     double d = want - h;
     lockCount = 0;

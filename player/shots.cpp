@@ -9,6 +9,7 @@
 #include "core/world.h"
 #include "core/world_draw.h"
 #include "platform/graphics.h"
+#include "platform/trig.h"
 #include "presentation/captions.h"
 #include "presentation/hit_blasts.h"
 
@@ -152,8 +153,8 @@ void FireOption(COption* option, double muzzleX, double muzzleY, double flashSca
 }
 
 void FireOptionAtRadius(COption* option, double flashScale, double speed) {
-    FireOption(option, option->x + 17 * std::cos(option->angle),
-               option->y + 17 * std::sin(option->angle), flashScale, speed);
+    FireOption(option, option->x + 17 * Cos(option->angle),
+               option->y + 17 * Sin(option->angle), flashScale, speed);
 }
 
 } // namespace
@@ -213,7 +214,7 @@ void FireOptionShotLevel1(COption* option) { FireOptionAtRadius(option, 1.3, 20)
 
 void FireOptionShotLevel2(COption* option) {
     const double d = Dir32ToRad(option->imageIndex % 32);
-    FireOption(option, option->x + 22 * std::cos(d), option->y + 17 * std::sin(d), 1.4, 22);
+    FireOption(option, option->x + 22 * Cos(d), option->y + 17 * Sin(d), 1.4, 22);
 }
 
 void SpawnMainShot(double x, double y, int32_t degrees, double speed) {
@@ -227,7 +228,7 @@ void SpawnSideShot(double x, double y, int32_t degrees, double speed) {
 }
 
 void SpawnOptionShot(double x, double y, double radians, double speed) {
-    SpawnShot(ShotKind::OPTION, x, y, speed * std::cos(radians), speed * std::sin(radians),
+    SpawnShot(ShotKind::OPTION, x, y, speed * Cos(radians), speed * Sin(radians),
               radians + PI_F / 2);
 }
 

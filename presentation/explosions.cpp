@@ -8,6 +8,7 @@
 #include "core/world_draw.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/draw_centred.h"
 #include "presentation/particles.h"
 
@@ -74,7 +75,7 @@ void SpawnChain(const Chain& chain, double x, double y, double scale, int32_t pe
     for (int32_t n = 0, i = chain.first; n < chain.count; n++, i += chain.step) {
         const double direction = DegToRad(a + i * chain.bend * side);
         const double speed = i * chain.speed;
-        SpawnSubExplosion(x, y, speed * std::cos(direction), speed * std::sin(direction),
+        SpawnSubExplosion(x, y, speed * Cos(direction), speed * Sin(direction),
                           scale - scale * i * 0.075, period, layer, images);
     }
 }

@@ -10,6 +10,7 @@
 #include "core/world_draw.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ void SpawnStreak(double x, double y, double direction, double speed, double fric
     SetFriction(o, frictionX, frictionY);
     o->angle = direction - 1.5708;
     o->speed = speed;
-    o->vx = speed * std::cos(direction);
-    o->vy = speed * std::sin(direction);
+    o->vx = speed * Cos(direction);
+    o->vy = speed * Sin(direction);
     SetAnimation(o, 2, 1);
     o->fade = currentStage == 5 ? 200 : 150;
     o->update = StreakUpdate;
@@ -114,7 +115,7 @@ void SpawnGatherSpark(double dx, double dy, double distance, double direction, d
     CMover* o = AllocObject(gameWorld.topEffects);
     if (!o) return;
     const CMover& to = target ? *target : gameWorld.playerShip;
-    o->Init(to.x + dx + distance * std::cos(direction), to.y + dy + distance * std::sin(direction),
+    o->Init(to.x + dx + distance * Cos(direction), to.y + dy + distance * Sin(direction),
             0, 0, images);
     o->factorX = 0;
     o->factorY = accelGrowth;

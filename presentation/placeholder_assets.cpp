@@ -20,6 +20,7 @@
 #include "platform/font_lookup.h"
 #include "platform/ogg_encoder.h"
 #include "platform/text_raster.h"
+#include "platform/trig.h"
 #include "presentation/music.h"
 
 namespace {
@@ -350,9 +351,12 @@ bool WriteWav(const std::string& file, std::string_view path) {
     PutLe(&data, 16, 2);         // bits per sample
     data.insert(data.end(), {'d', 'a', 't', 'a'});
     PutLe(&data, kSamples * 2, 4);
-    for (int i = 0; i < kSamples; ++i) {
+    // The tone falls by e^-24 a second: e^(-24 / kRate) a sample.
+    constexpr double kFall = 0.9989121567567806;
+    double level = 12000;
+    for (int i = 0; i < kSamples; ++i, level *= kFall) {
         double t = static_cast<double>(i) / kRate;
-        double v = std::sin(2 * M_PI * freq * t) * std::exp(-t * 24) * 12000;
+        double v = Sin(2 * M_PI * freq * t) * level;
         PutLe(&data, static_cast<uint32_t>(static_cast<int16_t>(v)) & 0xffff, 2);
     }
     return WriteBytes(file, data);
@@ -374,7 +378,7 @@ bool WriteOggTone(const std::string& file, std::string_view name) {
             const double freq = kScale[(h >> (3 * note)) % std::size(kScale)];
             const double edge = std::min({1.0, static_cast<double>(i) / kEdge,
                                           static_cast<double>(kNoteFrames - 1 - i) / kEdge});
-            return static_cast<float>(0.3 * edge * std::sin(2 * M_PI * freq * i / kRate));
+            return static_cast<float>(0.3 * edge * Sin(2 * M_PI * freq * i / kRate));
         });
     return !ogg.empty() && WriteBytes(file, ogg);
 }

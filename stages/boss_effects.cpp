@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/stars.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
@@ -32,20 +33,37 @@ void HullDamageSmoke(const CMover* o) {
     if (o->life < o->maxLife / 6) SmokePuffs(o, kHullSmoke + 7, 4, -2);
 }
 
+namespace {
+
+void BurstsAt(double x, double y, double vx, double vy, int32_t layer, bool centreFirst) {
+    if (centreFirst) SpawnExplosionBurst(x, y, vx, vy, layer);
+    for (const BlastOffset& p : kBurstCorners) SpawnExplosionBurst(x + p.dx, y + p.dy, vx, vy, layer);
+    if (!centreFirst) SpawnExplosionBurst(x, y, vx, vy, layer);
+}
+
+void DebrisAt(double x, double y, ImageHandle* images, int32_t centreCount, double centreScale,
+              int32_t diagonalCount) {
+    ScatterParticlesXY(x, y, 8, 8, 1, 1, centreScale, images, 1, centreCount);
+    for (const BlastOffset& p : kDiagonals)
+        ScatterParticlesXY(x + p.dx, y + p.dy, 5, 5, 1, 1, 1, images, 1, diagonalCount);
+}
+
+void BlowUpDebrisAt(double x, double y, ImageHandle* firstDebris) {
+    DebrisAt(x, y, firstDebris, 5, 1, 5);
+    ScatterParticlesXY(x, y, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);
+    for (const BlastOffset& p : kDiagonals)
+        ScatterParticlesXY(x + p.dx, y + p.dy, 5, 5, 1, 1, 1, hahen_brown, 1, 10);
+}
+
+} // namespace
+
 void BurstsAround(const CMover* o, int32_t layer, bool centreFirst, double dy) {
-    const double y = o->y + dy;
-    if (centreFirst) SpawnExplosionBurst(o->x, y, o->vx, o->vy, layer);
-    for (const BlastOffset& p : kBurstCorners)
-        SpawnExplosionBurst(o->x + p.dx, y + p.dy, o->vx, o->vy, layer);
-    if (!centreFirst) SpawnExplosionBurst(o->x, y, o->vx, o->vy, layer);
+    BurstsAt(o->x, o->y + dy, o->vx, o->vy, layer, centreFirst);
 }
 
 void DebrisAround(const CMover* o, ImageHandle* images, int32_t centreCount, double centreScale,
                   int32_t diagonalCount, double dy) {
-    const double y = o->y + dy;
-    ScatterParticlesXY(o->x, y, 8, 8, 1, 1, centreScale, images, 1, centreCount);
-    for (const BlastOffset& p : kDiagonals)
-        ScatterParticlesXY(o->x + p.dx, y + p.dy, 5, 5, 1, 1, 1, images, 1, diagonalCount);
+    DebrisAt(o->x, o->y + dy, images, centreCount, centreScale, diagonalCount);
 }
 
 void RingFlash(const CMover* o, int32_t layer, double ring1, double ring2,
@@ -98,17 +116,32 @@ void FlyingBossWreck(CMover* b, MoverRoutine dying) {
 
 void FinalBlast(const CMover* o, int32_t layer, double dy, double ring1, double ring2,
                 std::initializer_list<double> bursts, ImageHandle* firstDebris) {
-    BurstsAround(o, layer, false, dy);
-    RingFlash(o, layer, ring1, ring2, bursts, dy);
-    BlowUpDebris(o, firstDebris, dy);
+    FinalBlastAt(o->x, o->y + dy, o->vx, o->vy, layer, ring1, ring2, bursts, firstDebris);
+}
+
+void FinalBlastAt(double x, double y, double vx, double vy, int32_t layer, double ring1,
+                  double ring2, std::initializer_list<double> bursts, ImageHandle* firstDebris) {
+    BurstsAt(x, y, vx, vy, layer, false);
+    RingFlashAt(x, y, layer, ring1, ring2, bursts);
+    BlowUpDebrisAt(x, y, firstDebris);
 }
 
 void BlowUpDebris(const CMover* o, ImageHandle* firstDebris, double dy) {
-    DebrisAround(o, firstDebris, 5, 1, 5, dy);
-    const double y = o->y + dy;
-    ScatterParticlesXY(o->x, y, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);
-    for (const BlastOffset& p : kDiagonals)
-        ScatterParticlesXY(o->x + p.dx, y + p.dy, 5, 5, 1, 1, 1, hahen_brown, 1, 10);
+    BlowUpDebrisAt(o->x, o->y + dy, firstDebris);
+}
+
+void LongMidBossLastBlast(CMover* b) {
+    b->Vanish();
+    PlayBigBlastSe();
+    for (int32_t i = 0; i < 8; i++) {
+        const int32_t dx = RandomRange(b->boxRight + 10, -b->boxLeft);
+        const int32_t dy = RandomRange(b->boxBottom + 10, -b->boxTop);
+        FinalBlastAt(b->x + dx, b->y + dy, b->vx, b->vy, 17, 1.8, 1.5, {0.5, 0.5, 0.4, 0.4},
+                     hahen_brown);
+    }
+    StartScreenShake(40, 30);
+    gameWorld.stageContext.stagePhase = PHASE_NORMAL;
+    FinalBlastFlash();
 }
 
 void FinalBlastFlash() { SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2, 17); }
@@ -158,7 +191,8 @@ void BurningHullBlasts(const CMover* o, const BurningBlastStyle& style) {
         ScatterParticlesXY(x, y, 8, 8, 1, 1, u / 10.0, hahen_copper, 1, 2);
     }
     if (o->age % style.glowPeriod == 0)
-        SpawnEffect(x, y, redRing, 3, style.glowLayer, style.glowScale, EffectGrowFade);
+        SpawnEffect(x, y, redRing, style.glowFrame, style.glowLayer, style.glowScale,
+                    EffectGrowFade);
     BlastSounds(o);
 }
 
@@ -191,7 +225,7 @@ void BlastLines(CMover* o, int32_t count, int32_t near, int32_t far, double dy, 
         const double a = DegToRad(RandomUpTo(360)); // 360 is 0
         const int32_t d = RandomRange(near, far);
         const int32_t layer = RandomUpTo(5) == 0 ? 17 : 19;
-        AttachBlastLine(o, std::cos(a) * d, std::sin(a) * d + dy, a, scale, layer);
+        AttachBlastLine(o, Cos(a) * d, Sin(a) * d + dy, a, scale, layer);
     }
 }
 

@@ -74,6 +74,14 @@ void FlyingBossWreck(CMover* b, MoverRoutine dying);
 // speed 12 and scale 1.5, 10 at each diagonal). The caller shakes and flashes.
 void FinalBlast(const CMover* o, int32_t layer, double dy, double ring1, double ring2,
                 std::initializer_list<double> bursts, ImageHandle* firstDebris);
+// The same around any point, the blasts with the velocity given.
+void FinalBlastAt(double x, double y, double vx, double vy, int32_t layer, double ring1,
+                  double ring2, std::initializer_list<double> bursts, ImageHandle* firstDebris);
+// The end of the long mid-bosses of stages 4 and 5: it vanishes with the
+// big-blast sound; eight final blasts on 17 at points of its box widened by
+// 10 below and right (each draws dx, then dy), brown debris; a shake, the
+// mid-boss phase over and the red flash.
+void LongMidBossLastBlast(CMover* b);
 // The debris of a final blast: firstDebris (5 at the centre and each
 // diagonal), then brown (15 faster and larger at the centre, 10 at each
 // diagonal).
@@ -93,10 +101,10 @@ void HullBlastsWithDebris(const CMover* o);
 
 // A burning hull: count blasts at random points of the box widened by 10
 // (40 above); each draws dx, dy, its debris scale (0.6..2), period and
-// scale (0.6 up to scaleHi / 10); a glow at the last point every glowPeriod
-// ages; then the blast sounds (one or two draws).
+// scale (0.6 up to scaleHi / 10); a glow (redRing glowFrame) at the last
+// point every glowPeriod ages; then the blast sounds (one or two draws).
 struct BurningBlastStyle {
-    int32_t count, scaleHi, glowPeriod, glowLayer;
+    int32_t count, scaleHi, glowPeriod, glowFrame, glowLayer;
     double glowScale;
 };
 void BurningHullBlasts(const CMover* o, const BurningBlastStyle& style);

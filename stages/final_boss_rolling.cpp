@@ -22,6 +22,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/shadows_marks.h"
 #include "stages/boss_effects.h"
@@ -189,7 +190,7 @@ void BarrageAttack(CMover* b) {
             const double a = DegToRadF(360.0 / n * i);
             // 30 a inside the cosine and sine: every bullet starts within a
             // pixel of the centre.
-            FireBehaviourFan(b->x + std::cos(30 * a), b->y + std::sin(30 * a), a, 2.0, 1, DegToRad(0),
+            FireBehaviourFan(b->x + Cos(30 * a), b->y + Sin(30 * a), a, 2.0, 1, DegToRad(0),
                              bullet55, 4, 1, 2.0, 0, b, 1.0, BulletMoveAccel, ax, 0.01, false);
         }
         return;

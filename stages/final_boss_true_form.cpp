@@ -24,6 +24,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/stars.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
@@ -236,7 +237,7 @@ void DyingBlasts(CMover* b) {
         const double a = DegToRad(RandomUpTo(360));
         const int32_t r = RandomRange(10, 50);
         const int32_t k = RandomUpTo(5);
-        AttachBlastLine(b, std::cos(a) * r, std::sin(a) * r, a, age / 300.0, k == 0 ? 17 : 19);
+        AttachBlastLine(b, Cos(a) * r, Sin(a) * r, a, age / 300.0, k == 0 ? 17 : 19);
     }
     if (age % 3 != 0) return;
     const bool stars = b->lastHitLocks >= gameWorld.playerShip.lockCapacity;

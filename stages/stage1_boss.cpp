@@ -20,6 +20,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/boss_rewards.h"
 #include "player/stars.h"
 #include "presentation/banners_flashes.h"
@@ -282,8 +283,8 @@ void Stage1BossLosePart(CMover* b, const CMover* part) {
     SkipStage1BossCycle(b);
     b->life -= b->life / 5;
     const double a = AngleFromTo(part->x, part->y, b->x, b->y);
-    b->vx += std::cos(a);
-    b->vy += std::sin(a);
+    b->vx += Cos(a);
+    b->vy += Sin(a);
 }
 
 void Stage1BossDeath(CMover* b) {
@@ -319,7 +320,7 @@ void Stage1BossDying(CMover* b) {
                 const double angle = DegToRad(RandomUpTo(360));
                 const int32_t length = RandomRange(15, 80);
                 const int32_t layer = RandomUpTo(5) == 0 ? 17 : 19;
-                AttachBlastLine(b, std::cos(angle) * length, std::sin(angle) * length, angle,
+                AttachBlastLine(b, Cos(angle) * length, Sin(angle) * length, angle,
                                 b->age / 160.0, layer);
             }
         }

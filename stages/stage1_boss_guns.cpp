@@ -20,6 +20,7 @@
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -497,7 +498,7 @@ void Stage1BossPartWreck(CMover* p) {
     ScatterParticlesXY(p->x, p->y - 30, 5, 5, 1, 1, 1, hahen_red, 1, 8);
     ScatterParticlesXY(p->x, p->y + 30, 5, 5, 1, 1, 1, hahen_red, 1, 8);
     StartScreenShake(20, 5);
-    body->vx += std::cos(AngleFromTo(p->x, p->y, body->x, body->y));
+    body->vx += Cos(AngleFromTo(p->x, p->y, body->x, body->y));
 }
 
 void Stage1BossSubCannonDestroyed(CMover* c) { CannonBlownUp(c, 4); }

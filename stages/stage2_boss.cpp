@@ -28,6 +28,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/boss_rewards.h"
 #include "player/stars.h"
 #include "presentation/banners_flashes.h"
@@ -523,7 +524,7 @@ void Stage2BossWreck(CMover* b) {
                 const double a = DegToRad(RandomUpTo(360)); // 360 is 0
                 const int32_t r = RandomRange(15, 100);
                 const int32_t layer = RandomUpTo(5) == 0 ? 17 : 19;
-                AttachBlastLine(b, r * std::cos(a), r * std::sin(a), a, b->age / 160, layer);
+                AttachBlastLine(b, r * Cos(a), r * Sin(a), a, b->age / 160, layer);
             }
         }
         if (b->age % 3 != 0) return;

@@ -19,6 +19,7 @@
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -150,7 +151,7 @@ int32_t TakeTimer(CMover* j) { return j->timer = j->parent->timer; }
 } // namespace
 
 ArmClass ArmClassOf(double angle) {
-    const double s = std::sin(angle);
+    const double s = Sin(angle);
     return s > 0.1 ? ARM_LOWER : s < -0.1 ? ARM_UPPER : ARM_SIDE;
 }
 
@@ -244,14 +245,14 @@ void Stage2BossArmRootDestroyed(CMover* r) {
 void Stage2BossArmRootDebris(CMover* r) { Stage2BossPartDebrisStep(r, kRootDebris); }
 
 CMover* SpawnStage2BossJoint(CMover* previous) {
-    const bool upper = std::sin(previous->angle) < -0.1;
+    const bool upper = Sin(previous->angle) < -0.1;
     CEnemy* j = AllocObject(gameWorld.airEnemies, upper);
     if (!j) return nullptr;
     InitArmPart(j, previous, arm_joint, 3, 3, 16);
     j->angle = previous->angle;
     j->scoreValue = 1000;
     j->hitMode = HIT_NORMAL;
-    j->layer = Revival() ? 1 : std::sin(j->angle) > 0.1 ? 18 : 17;
+    j->layer = Revival() ? 1 : Sin(j->angle) > 0.1 ? 18 : 17;
     j->parent = previous;
     previous->target = j;
     j->update = Stage2BossJointIdle;

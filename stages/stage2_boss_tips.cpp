@@ -20,6 +20,7 @@
 #include "enemies/enemy_lasers.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -61,8 +62,8 @@ void ExtendAlongRoot(CMover* t) {
     PlayTwice(enemySounds[1]); // mecha33
     const double a = Root(t)->angle;
     t->angle = a;
-    t->vx = std::cos(a);
-    t->vy = std::sin(a);
+    t->vx = Cos(a);
+    t->vy = Sin(a);
     t->update = Stage2BossTipExtend;
     t->age = 0;
 }
@@ -91,20 +92,20 @@ void Launch(CMover* t) {
     const double a = t->angle = root->angle;
     switch (ClassOf(t)) {
     case ARM_LOWER:
-        t->vx = 5 * std::cos(a);
-        t->vy = 24 * std::sin(a);
+        t->vx = 5 * Cos(a);
+        t->vy = 24 * Sin(a);
         break;
     case ARM_UPPER:
-        t->vx = 12 * std::cos(a);
-        t->vy = 8 * std::sin(a);
+        t->vx = 12 * Cos(a);
+        t->vy = 8 * Sin(a);
         if (++b->timer == 2) { // the second upper tip lands the body
             b->update = Stage2BossLanded;
             b->timer = 0;
         }
         break;
     default:
-        t->vx = 5 * std::cos(a);
-        t->vy = 5 * std::sin(a) + 6;
+        t->vx = 5 * Cos(a);
+        t->vy = 5 * Sin(a) + 6;
         break;
     }
     t->age = 21; // growing from the first step
@@ -267,7 +268,7 @@ void SpawnStage2BossArmTip(CMover* root, double a, int32_t delay) {
         return;
     CEnemy* t = AllocObject(gameWorld.airEnemies, true);
     CMover* b = root->parent;
-    t->Init(root->x, root->y, 0.5 * std::cos(a), 0.5 * std::sin(a), arm_tip);
+    t->Init(root->x, root->y, 0.5 * Cos(a), 0.5 * Sin(a), arm_tip);
     t->boxLeft = t->boxRight = t->boxTop = t->boxBottom = LANDING_FLAG;
     t->SetLife(TIP_LIFE);
     t->hitMode = HIT_ARMOURED;

@@ -90,7 +90,7 @@ void PodPhaseCode(CMover* b, int32_t aimed, int32_t spray) {
     else SetCode(b, spray);
 }
 
-constexpr BurningBlastStyle kDyingBlasts{3, 15, 10, 17, 0.6};
+constexpr BurningBlastStyle kDyingBlasts{3, 15, 10, 3, 17, 0.6};
 
 void BlowUp(CMover* b) {
     b->Vanish();

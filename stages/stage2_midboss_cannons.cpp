@@ -17,6 +17,7 @@
 #include "enemies/enemy_bullets.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
 #include "stages/boss_effects.h"
@@ -164,7 +165,7 @@ void MainCannonFire(CMover* c, int32_t f, double aim, int32_t p, int32_t code) {
             MainAimedPair(c, fp, h, aim);
         } else if (code == 31 && p % 5 == 0) {
             PlaySe(enemyFireSounds[3]); // bosu26_a
-            const double spread = DegToRadF(40 + 20 * std::sin(p / 10.0));
+            const double spread = DegToRadF(40 + 20 * Sin(p / 10.0));
             for (const Point m : {fp, h})
                 FireBulletFan(m.x, m.y, aim, 4, 6, spread, bullet09_B, 6, 2, 2, 0, c, 1, false);
         }

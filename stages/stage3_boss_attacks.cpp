@@ -15,6 +15,7 @@
 #include "enemies/enemy_lasers.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "stages/stage3_boss_moves.h"
 #include "stages/stage3_objects.h"
 
@@ -197,7 +198,7 @@ void Stage3BossBarrageB(CMover* b) {
     b->timer += 1;
     const int32_t t = b->timer;
     const double k = gameMode == MODE_SIMPLE ? 25 : 18;
-    const double w = DegToRadF(std::cos(DegToRad(2 * t + 80)) * k);
+    const double w = DegToRadF(Cos(DegToRad(2 * t + 80)) * k);
     const bool flank = t < FLANK_FIRE_END && t % 4 == 0;
     const double px = b->x, py = b->y + 45;
     switch (gameMode) {

@@ -20,6 +20,7 @@
 #include "enemies/enemy_lasers.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/shadows_marks.h"
 #include "stages/stage2_objects.h"
 #include "stages/stage3_boss_moves.h"
@@ -107,8 +108,8 @@ struct Muzzle {
 Muzzle PlaceMuzzle(const CMover* c, int32_t a, double yb) {
     const double t = c->angularSpeed <= 0 ? DegToRadF(a + 22.5) + c->angle
                                           : DegToRad(a - 20) + c->angle;
-    if (a % 5 == 0) return {c->x + 58 * std::cos(t), yb + 48 * std::sin(t)};
-    return {c->x + 60 * std::cos(t), yb + 50 * std::sin(t)};
+    if (a % 5 == 0) return {c->x + 58 * Cos(t), yb + 48 * Sin(t)};
+    return {c->x + 60 * Cos(t), yb + 50 * Sin(t)};
 }
 
 // Groups of three: a centre entry and its two neighbours.
@@ -284,7 +285,7 @@ void FinalVolleys(CMover* c, int32_t bodyTimer) {
     ImageHandle* images = unlimited ? bullet39 : bullet36;
     for (int32_t d = 0; d < 360; d += 45) {
         const double t = DegToRad(d) + c->angle;
-        const double px = c->x + 130 * std::cos(t), py = c->y + 4 + 98 * std::sin(t);
+        const double px = c->x + 130 * Cos(t), py = c->y + 4 + 98 * Sin(t);
         const double out = AngleFromTo(c->x, c->y, px, py);
         const auto fan = [&](double speed, int32_t count, double spread, double size) {
             FireBehaviourFan(px, py, out, speed, count, spread, images, 4, 1, 1.5, 0, c, size,

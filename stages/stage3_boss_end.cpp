@@ -41,7 +41,7 @@ constexpr double HIDDEN_ALTITUDE = 2086;
 
 StageContext& Stage() { return gameWorld.stageContext; }
 
-constexpr BurningBlastStyle kDescentBlasts{3, 12, 30, 18, 1.0};
+constexpr BurningBlastStyle kDescentBlasts{3, 12, 30, 3, 18, 1.0};
 constexpr WreckBlastStyle kDyingBlasts{10, 40, hahen_brown, 3, 3, 0.6};
 
 // The boss background laid by the last section gives way to its loop.

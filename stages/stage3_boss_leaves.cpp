@@ -15,6 +15,7 @@
 #include "core/stage_assets.h"
 #include "core/world.h"
 #include "core/world_draw.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -124,8 +125,8 @@ void Stage3BossLeafFollow(CMover* p) {
     }
     p->Turn(p->angularSpeed);
     SpinStep(p); // the pods spawn in one step, so the ring turns as one
-    p->x = body->x + p->factorX + RING_WIDTH * std::sin(p->angle);
-    p->y = body->y + p->factorY + RING_HEIGHT * std::cos(p->angle);
+    p->x = body->x + p->factorX + RING_WIDTH * Sin(p->angle);
+    p->y = body->y + p->factorY + RING_HEIGHT * Cos(p->angle);
     // The image steps toward the ring direction a quarter turn on.
     p->angle += QUARTER_TURN_F;
     TurnFrameTowardAngle(p);
@@ -145,8 +146,8 @@ void Stage3BossLeafDestroyed(CMover* p) {
     if (currentStage == BOSS_STAGE) {
         const double k = KindOf(p).knockBack;
         const double away = DegToRad(270) - p->angle;
-        body->vx += std::cos(away) * k;
-        body->vy += std::sin(away) * k;
+        body->vx += Cos(away) * k;
+        body->vy += Sin(away) * k;
     }
     p->boxLeft *= 3;
     p->boxRight *= 3;

@@ -109,7 +109,7 @@ void CourseStep(CMover* b) {
     }
 }
 
-constexpr BurningBlastStyle kDyingBlasts{4, 15, 10, 17, 0.6};
+constexpr BurningBlastStyle kDyingBlasts{4, 15, 10, 5, 17, 0.6};
 
 void BlowUp(CMover* b) {
     b->Vanish();

@@ -22,6 +22,7 @@
 #include "enemies/spawning.h"
 #include "platform/audio.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/background_layers.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/music.h"
@@ -364,16 +365,16 @@ bool IsGreyCloud(const CMover& l) {
 
 // zako05 on the ellipse around the field's middle.
 void Zako05OnEllipse(double a) {
-    const int32_t x = static_cast<int32_t>(std::cos(a) * 270 + 360);
-    const int32_t y = static_cast<int32_t>(std::sin(a) * 330 + 240);
+    const int32_t x = static_cast<int32_t>(Cos(a) * 270 + 360);
+    const int32_t y = static_cast<int32_t>(Sin(a) * 330 + 240);
     SpawnZako05(x, y, 4);
 }
 // A ring of them, every step degrees, worked out in single precision.
 void Zako05Ring(int32_t count, int32_t step) {
     for (int32_t i = 0; i < count; i++) {
         const float a = static_cast<float>(i * step) * 3.14159265f / 180.0f;
-        const int32_t x = static_cast<int32_t>(std::cos(a) * 270.0f + 360.0f);
-        const int32_t y = static_cast<int32_t>(std::sin(a) * 330.0f + 240.0f);
+        const int32_t x = static_cast<int32_t>(static_cast<float>(Cos(a)) * 270.0f + 360.0f);
+        const int32_t y = static_cast<int32_t>(static_cast<float>(Sin(a)) * 330.0f + 240.0f);
         SpawnZako05(x, y, 4);
     }
 }

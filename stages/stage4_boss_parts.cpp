@@ -21,6 +21,7 @@
 #include "enemies/large_enemy_effects.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -61,8 +62,8 @@ PartCost CostOf(const CMover* p) {
 }
 
 void Push(CMover* body, double a, double k) {
-    body->vx += std::cos(a) * k;
-    body->vy += std::sin(a) * k;
+    body->vx += Cos(a) * k;
+    body->vy += Sin(a) * k;
 }
 
 void ShrinkBox(CMover* p, int32_t k) {
@@ -413,8 +414,8 @@ void FinLegUpdate(CMover* leg) {
     }
     if (w.start < leg->age && leg->age <= w.start + 29) {
         const double a = DegToRad(w.degrees[leg->fade ? 1 : 0]);
-        leg->factorX += std::cos(a) * 4;
-        leg->factorY += std::sin(a) * 4;
+        leg->factorX += Cos(a) * 4;
+        leg->factorY += Sin(a) * 4;
     }
     if (leg->parent->update == Stage4BossDying) {
         Stage4PartBurst(leg, 0.3, 0.3);

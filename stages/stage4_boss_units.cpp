@@ -19,6 +19,7 @@
 #include "enemies/launched_mine.h"
 #include "enemies/muzzle_flashes.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "presentation/shadows_marks.h"
 #include "stages/stage4_objects.h"
 
@@ -35,7 +36,7 @@ struct RingPoint {
 // Twelve points round a unit, turning with its spinning picture.
 RingPoint UnitRingPoint(const CMover* u, int32_t i) {
     const double a = DegToRad(5 * u->imageIndex - 30 * i);
-    return {u->x + 40 * std::cos(a), u->y - 10 + 30 * std::sin(a)};
+    return {u->x + 40 * Cos(a), u->y - 10 + 30 * Sin(a)};
 }
 
 void Open(CMover* u) {
@@ -193,8 +194,8 @@ void SideUnitDestroyed(CMover* u) {
     CMover* body = u->parent;
     body->factorX += 4;
     const double a = DegToRad(270) - u->angle;
-    body->vx += std::cos(a) * 0.8;
-    body->vy += std::sin(a) * 0.8;
+    body->vx += Cos(a) * 0.8;
+    body->vy += Sin(a) * 0.8;
     u->boxLeft *= 2;
     u->boxRight *= 2;
     u->boxTop *= 2;
@@ -346,8 +347,8 @@ void ReloadCannonDestroyed(CMover* c) {
     CMover* p = c->parent;
     p->parent->life -= 2000; // the body once docked, the unit while carried
     const double a = DegToRad(270) - c->angle;
-    p->vx += std::cos(a) * 0.5;
-    p->vy += std::sin(a) * 0.5;
+    p->vx += Cos(a) * 0.5;
+    p->vy += Sin(a) * 0.5;
     c->boxLeft *= 2;
     c->boxRight *= 2;
     c->boxTop *= 2;
@@ -387,10 +388,10 @@ void ReloadCannon01Update(CMover* c) {
          17, 18, 18, 17, 15, 12, 8, 3, -2, -8, -14, -20, -25, -29, -33, -36}};
     for (int i = 0; i < 4; i++) {
         const double along = 10.0 * i;
-        const double x1 = c->x + kBarrel.dx[d] - along * std::cos(f);
-        const double y1 = c->y + kBarrel.dy[d] - along * std::sin(f);
-        const double x2 = c->x - kBarrel.dx[m] + along * std::cos(f);
-        const double y2 = c->y + kBarrel.dy[m] + along * std::sin(f);
+        const double x1 = c->x + kBarrel.dx[d] - along * Cos(f);
+        const double y1 = c->y + kBarrel.dy[d] - along * Sin(f);
+        const double x2 = c->x - kBarrel.dx[m] + along * Cos(f);
+        const double y2 = c->y + kBarrel.dy[m] + along * Sin(f);
         for (const RingPoint p : {RingPoint{x1, y1}, RingPoint{x2, y2}})
             FireBulletFan(p.x, p.y, direction, v, k.count, DegToRad(int32_t(k.spreadDeg)), k.images,
                           k.frames, 1, 1.0, 0, c, k.size, k.lower);
@@ -443,7 +444,7 @@ void ReloadCannon03Update(CMover* c) {
     // Nine points, not eight: the first direction fires twice.
     for (int i = 0; i < 9; i++) {
         const double a = DegToRad(45 * i) + DegToRadF(5.625 * c->imageIndex);
-        const double x = c->x + 38 * std::cos(a), y = c->y - 22 + 38 * std::sin(a);
+        const double x = c->x + 38 * Cos(a), y = c->y - 22 + 38 * Sin(a);
         const double out = AngleFromTo(c->x, c->y - 22, x, y);
         if (gameMode == MODE_ORIGINAL)
             FireBulletFan(x, y, out, 3, 1, 0, bullet11_B, 4, 1, 1.0, 0, c, 0.6, false);

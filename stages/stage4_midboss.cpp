@@ -27,7 +27,6 @@
 #include "enemies/small_enemies.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -285,7 +284,7 @@ void Stage4MidBossDeath(CMover* b) {
     b->boxTop = b->boxBottom = 200;
 }
 
-constexpr BurningBlastStyle kDyingBlasts{3, 15, 10, 17, 0.6};
+constexpr BurningBlastStyle kDyingBlasts{3, 15, 10, 3, 17, 0.6};
 
 void Stage4MidBossDying(CMover* b) {
     b->brightness += 1;
@@ -298,20 +297,7 @@ void Stage4MidBossDying(CMover* b) {
         if (b->age % 2 == 0)
             SpawnEffect(b->x, b->y + 20, redRing, 3, 18, (b->age - 359) / 8.0, EffectGrowFade);
     } else if (b->age == DYING_END) {
-        b->Vanish();
-        PlayBigBlastSe();
-        for (int i = 0; i < 8; i++) {
-            const int32_t dx = RandomRange(b->boxRight + 10, -b->boxLeft);
-            const int32_t dy = RandomRange(b->boxBottom + 10, -b->boxTop);
-            for (const BlastOffset& p : kBurstCorners)
-                SpawnExplosionBurst(b->x + p.dx + dx, b->y + p.dy + dy, b->vx, b->vy, 17);
-            SpawnExplosionBurst(b->x + dx, b->y + dy, b->vx, b->vy, 17);
-        }
-        RingFlash(b, 17, 1.8, 1.5, {0.5, 0.5, 0.4, 0.4});
-        BlowUpDebris(b, hahen_brown);
-        StartScreenShake(40, 30);
-        world.stageContext.stagePhase = PHASE_NORMAL;
-        SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2.0, 17);
+        LongMidBossLastBlast(b);
     }
 }
 

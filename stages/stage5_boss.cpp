@@ -197,7 +197,8 @@ void Stage5BossPhase4Start(CMover* b) {
 
 void Stage5BigBlast(CMover* b, double cx, double cy) {
     PlayBigBlastSe();
-    Stage5BlastCluster(cx, cy, b->vx, b->vy, 2.0, {0.6, 0.6, 0.5, 0.5, 0.4, 0.4, 0.3, 0.3});
+    FinalBlastAt(cx, cy, b->vx, b->vy, 17, 2.0, 1.5, {0.6, 0.6, 0.5, 0.5, 0.4, 0.4, 0.3, 0.3},
+                 hahen_brown);
     StartScreenShake(20, 20);
 }
 

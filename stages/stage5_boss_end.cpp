@@ -24,6 +24,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/stars.h"
 #include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
@@ -445,7 +446,7 @@ void Stage5BossDying(CMover* b) {
                 const double a = DegToRad(RandomUpTo(360));
                 const int32_t d = RandomRange(10, 50);
                 const int32_t layer = RandomUpTo(5) == 0 ? 17 : 19;
-                AttachBlastLine(b, std::cos(a) * d, std::sin(a) * d, a, age / 175.0, layer);
+                AttachBlastLine(b, Cos(a) * d, Sin(a) * d, a, age / 175.0, layer);
             }
         if (age % 3 != 0) return;
         DyingExplosions(b);

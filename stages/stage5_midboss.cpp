@@ -21,8 +21,8 @@
 #include "enemies/muzzle_flashes.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/trig.h"
 #include "player/lock_on.h"
-#include "presentation/banners_flashes.h"
 #include "presentation/effect_sprites.h"
 #include "presentation/explosions.h"
 #include "presentation/particles.h"
@@ -203,11 +203,6 @@ void Phase2(CMover* b, int32_t a) {
     if (gameMode == MODE_UNLIMITED && a > 520) Rings(b, a, 6, bullet54, true);
 }
 
-void Corners(double x, double y, ImageHandle* images, int32_t count) {
-    for (const BlastOffset& p : kDiagonals)
-        ScatterParticlesXY(x + p.dx, y + p.dy, 5, 5, 1, 1, 1, images, 1, count);
-}
-
 } // namespace
 
 void SpawnStage5MidBoss(double x, double y, double vx, double vy) {
@@ -269,19 +264,6 @@ void DrawStage5MidBoss(CMover* b) {
     if (core && core->IsActive()) DrawObjectDamaged(core);
 }
 
-void Stage5BlastCluster(double cx, double cy, double vx, double vy, double ring1,
-                        std::initializer_list<double> brights) {
-    for (const BlastOffset& c : kBurstCorners) SpawnExplosionBurst(cx + c.dx, cy + c.dy, vx, vy, 17);
-    SpawnExplosionBurst(cx, cy, vx, vy, 17);
-    SpawnEffect(cx, cy, redRing, 5, 17, ring1, EffectGrowFade);
-    SpawnEffect(cx, cy, redRing, 5, 17, 1.5, EffectGrowFade);
-    for (const double s : brights) SpawnEffectBright(cx, cy, redRing, 4, 17, s, EffectBurst);
-    ScatterParticlesXY(cx, cy, 8, 8, 1, 1, 1, hahen_brown, 1, 5);
-    Corners(cx, cy, hahen_brown, 5);
-    ScatterParticlesXY(cx, cy, 12, 12, 1, 1, 1.5, hahen_brown, 1, 15);
-    Corners(cx, cy, hahen_brown, 10);
-}
-
 void Stage5MidBossPhaseChange(CMover* b) {
     BigBlast(b, true, 10, 60);
     b->update = Stage5MidBossPhase2Intro;
@@ -322,7 +304,7 @@ void Stage5MidBossDying(CMover* b) {
                 const double g = RandomHeading();
                 const int32_t r = RandomRange(10, 80);
                 const int32_t layer = RandomUpTo(5) != 0 ? 19 : 17;
-                AttachBlastLine(b, std::cos(g) * r, std::sin(g) * r - 20, g, a / 75.0, layer);
+                AttachBlastLine(b, Cos(g) * r, Sin(g) * r - 20, g, a / 75.0, layer);
             }
         if (a % 3 != 0) return;
         double px = b->x, py = b->y;
@@ -349,16 +331,7 @@ void Stage5MidBossDying(CMover* b) {
         if (a % 2 == 0) SpawnEffect(b->x, b->y + 20, redRing, 3, 18, (a - 280) / 8.0, EffectGrowFade);
         return;
     }
-    b->Vanish();
-    PlayBigBlastSe();
-    for (int32_t i = 0; i < 8; i++) {
-        const int32_t dx = RandomRange(b->boxRight + 10, -b->boxLeft);
-        const int32_t dy = RandomRange(b->boxBottom + 10, -b->boxTop);
-        Stage5BlastCluster(b->x + dx, b->y + dy, b->vx, b->vy, 1.8, {0.5, 0.5, 0.4, 0.4});
-    }
-    StartScreenShake(40, 30);
-    world.stageContext.stagePhase = PHASE_NORMAL;
-    SpawnScreenFlash(MakeColor(255, 164, 164), 0, 2, 17);
+    LongMidBossLastBlast(b);
 }
 
 // --- The core hatch ---------------------------------------------------------
@@ -609,8 +582,8 @@ void Stage5SideCannonUpdate(CMover* c) {
 void Stage5SideCannonDeath(CMover* c) {
     CMover* b = c->parent;
     const double g = AngleFromToObject(c, b);
-    b->vx += std::cos(g) * 0.5;
-    b->vy += std::sin(g) * 0.5;
+    b->vx += Cos(g) * 0.5;
+    b->vy += Sin(g) * 0.5;
     SetBox(c, 144, 144, 144, 144); // the stars spread over three times the box
     c->hitMode = HIT_NONE;
     PlaySe(enemyBlastSounds[9]);  // bigTank01/don06
@@ -647,6 +620,6 @@ void Stage5SideCannonDying(CMover* c) {
     LargeWreckFinalBlast(c, 18, 19, 19);
     c->Vanish();
     const double g = AngleFromTo(c->x, c->y + 15, b->x, b->y);
-    b->vx = std::clamp(b->vx + std::cos(g), -2.0, 2.0);
-    b->vy = std::clamp(b->vy + std::sin(g) * 0.5, -0.6, 0.6);
+    b->vx = std::clamp(b->vx + Cos(g), -2.0, 2.0);
+    b->vy = std::clamp(b->vy + Sin(g) * 0.5, -0.6, 0.6);
 }

@@ -2,7 +2,6 @@
 // the mid-boss and the boss with their parts.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 #include "core/mover.h"
 #include "core/world.h"
 #include "platform/types.h"
@@ -107,7 +106,3 @@ void Stage5BossDeath(CMover* body);
 void Stage5BossDying(CMover* body);
 constexpr int32_t STAGE5_BOSS_ARMS = 12;
 
-// Shared by the two stage-5 fights: the blasts, rings and debris around one
-// point of a big blast.
-void Stage5BlastCluster(double cx, double cy, double vx, double vy, double ring1,
-                        std::initializer_list<double> brights);

@@ -3,8 +3,11 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 #include "core/angles.h"
 #include "core/mover.h"
+#include "platform/trig.h"
+#include "platform/trig_reference.h"
 
 namespace {
 
@@ -28,6 +31,19 @@ TEST(DegreeTable, HoldsValuesRoundedToNineDecimals) {
     EXPECT_EQ(DegreeTable[90].cos, 0.0);
     EXPECT_EQ(DegreeTable[90].sin, 1.0);
     EXPECT_EQ(DegreeTable[359].rad, 6.265732015);
+}
+
+TEST(DegreeTable, SineAndCosineOfEveryTableAngleAreWithinAnUlp) {
+    // The radians the game turns by most: the table's, the single-precision
+    // degrees' and the 32 image directions'.
+    std::vector<double> angles;
+    for (const DegreeEntry& e : DegreeTable.entries) angles.push_back(e.rad);
+    for (int32_t k = -360; k <= 360; k++) angles.push_back(DegToRadF(k));
+    for (int32_t d = 0; d < 32; d++) angles.push_back(Dir32ToRad(d));
+    for (double a : angles) {
+        EXPECT_LT(UlpError(Sin(a), std::sin(static_cast<long double>(a))), 1.0) << a;
+        EXPECT_LT(UlpError(Cos(a), std::cos(static_cast<long double>(a))), 1.0) << a;
+    }
 }
 
 TEST(DegreeTable, ReducesEveryIndexIntoTheTable) {
@@ -71,15 +87,15 @@ TEST(Dir32ToRad, MapsImageDirections) {
 
 TEST(Angles, FromToAndMirrored) {
     EXPECT_EQ(AngleFromTo(5, 5, 5, 5), 0.0);
-    EXPECT_EQ(AngleFromTo(0, 0, 0, 10), std::atan2(10.0, 0.0));
+    EXPECT_EQ(AngleFromTo(0, 0, 0, 10), Atan2(10.0, 0.0));
     // Negative atan2 results wrap by the single-precision 2 pi.
-    EXPECT_EQ(AngleFromTo(0, 0, 0, -10), std::atan2(-10.0, 0.0) + TWO_PI_F);
+    EXPECT_EQ(AngleFromTo(0, 0, 0, -10), Atan2(-10.0, 0.0) + TWO_PI_F);
     EXPECT_EQ(MirroredAngleFromTo(0, 0, 10, 0), PI_F);
-    EXPECT_EQ(MirroredAngleFromTo(0, 0, -10, 0), PI_F - std::atan2(0.0, -10.0));
-    EXPECT_EQ(MirroredAngleFromTo(0, 0, 10, 10), PI_F - std::atan2(10.0, 10.0));
-    EXPECT_EQ(MirroredAngleFromTo(0, 0, 10, -10), PI_F - std::atan2(-10.0, 10.0));
+    EXPECT_EQ(MirroredAngleFromTo(0, 0, -10, 0), PI_F - Atan2(0.0, -10.0));
+    EXPECT_EQ(MirroredAngleFromTo(0, 0, 10, 10), PI_F - Atan2(10.0, 10.0));
+    EXPECT_EQ(MirroredAngleFromTo(0, 0, 10, -10), PI_F - Atan2(-10.0, 10.0));
     const CMover a = At(0, 0, 0, 0, 0, 0), b = At(10, 0, 0, 0, 0, 0);
-    EXPECT_EQ(MirroredAngleTo(&a, &b), std::atan2(0.0, -10.0));
+    EXPECT_EQ(MirroredAngleTo(&a, &b), Atan2(0.0, -10.0));
 }
 
 TEST(Angles, MidAngleAcrossTheWrap) {

@@ -8,6 +8,7 @@
 #include <vector>
 #include "bench/busy_scene.h"
 #include "platform/band_threads.h"
+#include "platform/bits_log.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "platform/testing.h"
@@ -55,6 +56,7 @@ TEST_P(BusyFrameBandsTest, EveryDrawOfTheSceneIsTheSamePicture) {
     plat::test::UseBandThreads(1);
     DrawBusyFrame();
     const std::vector<uint32_t> first = Picture();
+    LogWords(first);
     // A real picture, not an empty screen.
     EXPECT_GT(std::set<uint32_t>(first.begin(), first.end()).size(), 1000u);
 

@@ -16,9 +16,12 @@
 
 class SavedFileDirTest : public ::testing::Test {
 protected:
+    explicit SavedFileDirTest(std::filesystem::path base = std::filesystem::temp_directory_path())
+        : base_(std::move(base)) {}
+
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "savedfile_XXXXXX").string();
+        std::string pattern = (base_ / "savedfile_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         std::filesystem::current_path(dir_);
@@ -44,6 +47,7 @@ protected:
     std::string debugOutput;
 
 private:
+    std::filesystem::path base_;
     std::filesystem::path previous_;
     std::filesystem::path dir_;
 };

@@ -1,6 +1,7 @@
 // The carriers of stages 4 and 5 and the tanks riding on decks: shields,
 // lock points, missing parts, the stage-4 section without shadows, the
 // craft that rises out of reach, its mines and its wreck.
+#include "core/common_assets.h"
 #include "core/hooks.h"
 #include "core/world_draw.h"
 #include "enemies/carriers.h"
@@ -82,6 +83,30 @@ TEST_F(CarrierTest, CarrierWithoutItsCannonsFliesAndIsDrawn) {
     ASSERT_NE(deckTank, nullptr);
     WorldStep(41);
     EXPECT_EQ(deckTank->hitMode, HIT_NORMAL); // a missing first child covers nothing
+}
+
+// A deck tank's cannon sits on its hull's centre, or 8 px above it when the
+// hull is drawn as tank02, whatever the scroll speed.
+TEST_F(CarrierTest, CarriedTankCannonSitsOnItsHullsTurretRing) {
+    gameWorld.stageContext.scrollVY = 1.5;
+    CEnemy* carrier = GroundOwner(360, 200, 100000);
+    carrier->update = DoNothing;
+    for (int32_t slot = 0; slot < 8; slot++)
+        ASSERT_NE(SpawnCarriedTank(0, 20 * slot - 80, carrier, slot), nullptr);
+    WorldStep(3);
+    int32_t hulls[2] = {0, 0};
+    for (int32_t slot = 0; slot < 8; slot++) {
+        const CMover* tank = carrier->children[slot];
+        const CMover* cannon = tank->children[0];
+        ASSERT_NE(cannon, nullptr);
+        const bool tank02 = tank->images == tank02_base;
+        hulls[tank02]++;
+        EXPECT_EQ(cannon->images, tank02 ? tank02_cannon : tank01_cannon) << slot;
+        EXPECT_NEAR(cannon->y - tank->y, tank02 ? -8 : 0, 1e-9) << slot;
+        EXPECT_NEAR(cannon->x, tank->x, 1e-9) << slot;
+    }
+    EXPECT_GT(hulls[0], 0);
+    EXPECT_GT(hulls[1], 0);
 }
 
 TEST_F(CarrierTest, NoShadowInTheLatterHalfOfStage4) {

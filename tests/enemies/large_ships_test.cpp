@@ -115,6 +115,31 @@ TEST_F(LargeShipTest, ArmourFallenBeforeStep280AlsoDividesTheDeckTanks) {
     EXPECT_EQ(s->children[0]->maxLife, 400);
 }
 
+// The division at step 280 reaches the ship's own live parts only: an
+// object that took the pool slot of a fallen deck cannon keeps its life.
+TEST_F(LargeShipTest, DivisionAtStep280SparesWhatTookAFallenPartsSlot) {
+    SpawnMiddleEnemy08(360, 100, 0, 0);
+    CMover* s = Battleship();
+    ASSERT_NE(s, nullptr);
+    WorldStep(10);
+    Hit(s, 100000); // the armour and the six cannons fall before step 280
+    WorldStep();
+    CMover* fallen = s->children[BATTLESHIP_CANNON_B];
+    ASSERT_FALSE(fallen->IsActive());
+    CEnemy* other = nullptr;
+    while (other != fallen) {
+        other = AllocObject(gameWorld.airParts);
+        ASSERT_NE(other, nullptr);
+        other->Init(200, 50, 0, 0, nullptr);
+        other->SetLife(1000);
+        other->update = DoNothing;
+    }
+    WorldStep(280 - s->age);
+    EXPECT_EQ(other->maxLife, 1000);
+    EXPECT_EQ(other->life, 1000);
+    EXPECT_EQ(s->children[0]->maxLife, 400); // the deck tanks are still divided
+}
+
 TEST_F(LargeShipTest, CruiserRamsLargeEnemiesAndCountsRunInDamageATenth) {
     CMover* victim = SpawnMiddleEnemy03(360, -150, 0, 0);
     ASSERT_NE(victim, nullptr);

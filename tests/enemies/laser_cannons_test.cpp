@@ -6,6 +6,7 @@
 #include "core/angles.h"
 #include "enemies/laser_cannons.h"
 #include "enemy_fixture.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(LaserCannonTest, UnlimitedLaserCannonFansThreeLasersFromItsMuzzle) {
     c->imageIndex = 1;
     // The ship sits along image 1's direction, so the cannon holds it.
     const double a = Dir32ToRad(1);
-    ParkShip(300 + 100 * std::cos(a), 200 + 100 * std::sin(a));
+    ParkShip(300 + 100 * Cos(a), 200 + 100 * Sin(a));
     c->angle = PI_F - a;
     Step(c, 150);
     ASSERT_EQ(c->imageIndex, 1);

@@ -6,6 +6,7 @@
 #include "core/stage_assets.h"
 #include "enemies/mine_chain.h"
 #include "enemy_fixture.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -201,8 +202,8 @@ TEST_F(ChainTest, HeadFiresFromTheMuzzlesOfItsRim) {
         h->update = Warm01HeadStep;
         h->imageIndex = c.image;
         const double heading = Dir32ToRad(c.image);
-        h->vx = 0.5 * std::cos(heading);
-        h->vy = 0.5 * std::sin(heading);
+        h->vx = 0.5 * Cos(heading);
+        h->vy = 0.5 * Sin(heading);
         Step(h, 39);
         EXPECT_EQ(Bullets(), 0);
         Step(h);

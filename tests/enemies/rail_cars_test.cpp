@@ -7,6 +7,7 @@
 #include "enemies/rail_cars.h"
 #include "enemies/ships_map_cannons.h"
 #include "enemy_fixture.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ TEST_F(RailCarTest, HeavyCarOpensFiresEightMinesTowardTheShipsSideAndCloses) {
             const double gy = car->y + dy[i];
             EXPECT_DOUBLE_EQ(m->x, car->x + dx[i]) << i;
             EXPECT_DOUBLE_EQ(m->y, gy) << i;
-            EXPECT_DOUBLE_EQ(m->vx, gy / 480 * 12 * std::cos(angle)) << i;
-            EXPECT_DOUBLE_EQ(m->vy, gy / 480 * 12 * std::sin(angle)) << i;
+            EXPECT_DOUBLE_EQ(m->vx, gy / 480 * 12 * Cos(angle)) << i;
+            EXPECT_DOUBLE_EQ(m->vy, gy / 480 * 12 * Sin(angle)) << i;
             EXPECT_EQ(m->parent, car);
             UpdatePool(gameWorld.groundParts);
             UpdatePool(gameWorld.airEnemies);

@@ -25,6 +25,7 @@
 #include "enemies/spawning.h"
 #include "enemies/tanks.h"
 #include "frontend/title_menu.h"
+#include "platform/trig.h"
 #include "stages/stage_sections.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(SpawningTest, RowSpawnMakesEachBuiltKindWithItsValues) {
         bool path, part;
     };
     // Tanks head along A (radians) at speed B.
-    const double tvx = std::cos(1.5) * 2.5, tvy = std::sin(1.5) * 2.5;
+    const double tvx = Cos(1.5) * 2.5, tvy = Sin(1.5) * 2.5;
     const Case cases[] = {
         {0, AIR, 25, 340, 18, {30, 30, 30, 20}, ZakoFly01Approach, DrawZakoFly01,
          ZakoFly01Death, 1.5, 2.5, false, false},
@@ -213,8 +214,8 @@ TEST_F(SpawningTest, RowSpawnMakesEachLargeKindInItsPool) {
             EXPECT_EQ(o->animPeriod, c.animPeriod) << c.type;
         }
         if (c.heading) {
-            EXPECT_DOUBLE_EQ(o->vx, std::cos(1.5) * 2.5) << c.type;
-            EXPECT_DOUBLE_EQ(o->vy, std::sin(1.5) * 2.5) << c.type;
+            EXPECT_DOUBLE_EQ(o->vx, Cos(1.5) * 2.5) << c.type;
+            EXPECT_DOUBLE_EQ(o->vy, Sin(1.5) * 2.5) << c.type;
             EXPECT_EQ(o->pathRoutine, Path) << c.type;
         } else {
             EXPECT_EQ(o->vx, 1.5) << c.type;
@@ -344,7 +345,7 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
     for (const CMover* tank : ground) {
         EXPECT_EQ(tank->pathRoutine, Path);
         EXPECT_EQ(tank->layer, 3);
-        EXPECT_DOUBLE_EQ(tank->vx, std::cos(0.25) * 3);
+        EXPECT_DOUBLE_EQ(tank->vx, Cos(0.25) * 3);
     }
     for (int32_t type : {39, 43}) SpawnPathEnemyAtFrame(100, type, 1, 2, 0.25, 3, Path);
     int32_t hulls = 0;
@@ -352,7 +353,7 @@ TEST_F(SpawningTest, FrameSpawnsOnlyTheirTypesOnTheirFrame) {
         if (o->update != BigTank01Update) continue;
         hulls++;
         EXPECT_EQ(o->pathRoutine, Path);
-        EXPECT_DOUBLE_EQ(o->vx, std::cos(0.25) * 3);
+        EXPECT_DOUBLE_EQ(o->vx, Cos(0.25) * 3);
     }
     EXPECT_EQ(hulls, 2);
     const size_t total = ground.size();

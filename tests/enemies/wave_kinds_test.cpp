@@ -15,6 +15,7 @@
 #include "enemies/turret_tables.h"
 #include "enemies/utubokazura.h"
 #include "enemy_fixture.h"
+#include "platform/trig.h"
 #include "presentation/explosions.h"
 
 namespace {
@@ -95,8 +96,8 @@ TEST_F(WaveKindTest, RowSpawnMakesEachWaveKindWithItsValues) {
         EXPECT_EQ(o->update, c.update) << c.type;
         EXPECT_EQ(o->draw, c.draw) << c.type;
         EXPECT_EQ(o->onDestroyed, c.death) << c.type;
-        EXPECT_DOUBLE_EQ(o->vx, c.moves ? std::cos(1.5) * 2.5 : 0) << c.type;
-        EXPECT_DOUBLE_EQ(o->vy, c.moves ? std::sin(1.5) * 2.5 : 0) << c.type;
+        EXPECT_DOUBLE_EQ(o->vx, c.moves ? Cos(1.5) * 2.5 : 0) << c.type;
+        EXPECT_DOUBLE_EQ(o->vy, c.moves ? Sin(1.5) * 2.5 : 0) << c.type;
         EXPECT_EQ(o->pathRoutine, c.pathSlot ? Route : DoNothing) << c.type;
     }
 }

@@ -1,5 +1,6 @@
 // Every instruction-set path of the rasterizer, on any number of threads,
 // draws the same bytes as plain C++ on one.
+#include "bits_log.h"
 #include "graphics_headless.h"
 
 namespace {
@@ -69,6 +70,7 @@ TEST_P(RasterPathTest, EveryPathDrawsTheSameBytes) {
     DrawScene(images);
     std::vector<uint32_t> plain;
     ASSERT_TRUE(plat::test::ReadBackBuffer(&plain));
+    LogWords(plain);
     size_t drawn = 0;
     for (uint32_t p : plain) drawn += p != 0xFF000000u;
     EXPECT_GT(drawn, 30000u);

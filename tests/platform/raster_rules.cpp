@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include "graphics_headless.h"
+#include "platform/trig.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void ReferenceDraw(const Draw& d, std::vector<uint32_t>* frame) {
     double scale = d.scale, angle = d.angle;
     if (scale < 0) scale = -scale, angle += std::numbers::pi;
     if (!(scale >= 1.0 / (1 << 20))) return;
-    const double c = std::cos(angle), s = std::sin(angle);
+    const double c = Cos(angle), s = Sin(angle);
     double ux = c / scale, uy = s / scale;
     const double vx = -s / scale, vy = c / scale;
     const double dx = 0.5 - d.x, dy = 0.5 - d.y;

@@ -8,6 +8,7 @@
 
 #include "core/world_update.h"
 #include "frontend/stage_clear.h"
+#include "platform/trig.h"
 #include "player/boss_rewards.h"
 #include "player/stars.h"
 #include "ship_fixture.h"
@@ -117,7 +118,7 @@ TEST_F(BossRewardTest, ThrownUpTheyFallAndHover) {
     EXPECT_LT(highest, 300 - 100);
     EXPECT_EQ(p.angularSpeed, 10); // hovering
     EXPECT_GT(p.y, 200); // bobbing about where it stopped, below 230
-    EXPECT_DOUBLE_EQ(p.vy, std::sin(p.age / 20.0));
+    EXPECT_DOUBLE_EQ(p.vy, Sin(p.age / 20.0));
     EXPECT_TRUE(p.IsActive());
 }
 

@@ -88,12 +88,15 @@ TEST_F(LockLaserTest, AnOddVolleySplitsAtRandomAndTheLongerRightHalfEndsOnTheLas
 }
 
 // More locks than free laser slots: only the lasers that flew are counted,
-// so the count returns to 0 once they end.
+// so the count returns to 0 once they end, and a target whose laser found
+// no slot gives its lock back at once.
 TEST_F(LockLaserTest, OnlyLasersThatFoundASlotAreInFlight) {
     for (int i = 2; i < 32; i++) Laser(i).Init(0, 0, 0, 0, nullptr);
     LockEnemies(8);
     ReleaseLockVolley();
     EXPECT_EQ(ship().lasersInFlight, 2);
+    // The two lasers went to the first two left-half entries, 0 and 2.
+    for (int i = 0; i < 8; i++) EXPECT_EQ(Enemy(i).lockCount, i == 0 || i == 2 ? 1 : 0) << i;
     Laser(0).Vanish();
     Laser(0).LaserMove();
     Laser(1).Vanish();

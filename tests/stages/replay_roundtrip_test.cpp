@@ -185,6 +185,7 @@ protected:
         runStageScores.mode = gameMode;
         runScore.shipType = gameWorld.playerShip.shipType;
         ASSERT_TRUE(SaveReplay(REPLAY_SLOT));
+        if (BitsLogPath()) LogBits(TraceText(trace));
     }
 
     // A viewer with another mode, ship, seed and shot/lock bindings loads the

@@ -13,6 +13,7 @@
 
 #include "core/input.h"
 #include "frontend/stage_clear.h"
+#include "platform/trig.h"
 #include "player/boss_rewards.h"
 #include "stage_run.h"
 #include "stages/stage1_objects.h"
@@ -59,7 +60,7 @@ protected:
         if (boss && boss->update != Stage1BossDying) {
             bits |= SteerTo(boss->x, std::min(boss->y + 160, 440.0), 6);
         } else {
-            const double sweepX = 360 + 150 * std::sin(step / 120.0);
+            const double sweepX = 360 + 150 * Sin(step / 120.0);
             bits |= SteerTo(sweepX, 390, 6);
         }
         return bits;

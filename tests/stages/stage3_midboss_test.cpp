@@ -4,7 +4,9 @@
 // unbeaten, and a kill that also passes its notch.
 #include <cstdint>
 #include <functional>
+#include <set>
 
+#include "core/common_assets.h"
 #include "core/score.h"
 #include "enemies/boss_phase_markers.h"
 #include "platform/random.h"
@@ -204,6 +206,29 @@ TEST_F(Stage3MidBoss, AKillThatAlsoPassesTheNotchStaysAKill) {
     ASSERT_NO_FATAL_FAILURE(Steps(200));
     EXPECT_FALSE(body->IsActive());
     EXPECT_EQ(Stage().stagePhase, PHASE_NORMAL);
+}
+
+// While it burns, every tenth step glows with the large light (frame 5) at
+// its last blast, on layer 17.
+TEST_F(Stage3MidBoss, DyingHullGlowsWithTheLargeLight) {
+    ASSERT_NO_FATAL_FAILURE(StepTo(150));
+    body->Damage(body->life, WEAPON_MAIN, 0);
+    ASSERT_EQ(body->update, Stage3MidBossDying);
+    int glows = 0;
+    std::set<int32_t> frames;
+    while (body->age < 160) {
+        const bool glowStep = (body->age + 1) % 10 == 0;
+        if (glowStep) VanishPool(gameWorld.explosions);
+        ASSERT_NO_FATAL_FAILURE(Steps(1));
+        if (!glowStep) continue;
+        for (const CMover& e : gameWorld.explosions) {
+            if (!e.IsActive() || e.images != redRing || e.layer != 17) continue;
+            glows++;
+            frames.insert(e.imageIndex);
+        }
+    }
+    EXPECT_EQ(glows, 16); // ages 10 to 160
+    EXPECT_EQ(frames, std::set<int32_t>{5});
 }
 
 TEST_F(Stage3MidBoss, UnbeatenItStandsAndThenLeavesWithoutReward) {

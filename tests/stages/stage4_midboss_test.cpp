@@ -2,9 +2,11 @@
 // threshold by mode, the core's loss and the rewards of the phase change
 // and the death, the destruction's length, and its rings.
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
+#include "core/common_assets.h"
 #include "core/hooks.h"
 #include "enemies/boss_phase_markers.h"
 #include "stage4_fight.h"
@@ -188,6 +190,37 @@ TEST_F(Stage4Fight, MidBossWaitsForAFreeGroundSlot) {
     body->Damage(body->life, 0, 0);
     ASSERT_NO_FATAL_FAILURE(Steps(412));
     EXPECT_EQ(Section(), Stage4LatterHalfController);
+}
+
+
+// The last blast of the destruction: eight clusters over the hull, each
+// with its own rings and bright bursts.
+TEST_F(Stage4Fight, MidBossLastBlastSpreadsItsRingsOverEightPoints) {
+    gameMode = MODE_ORIGINAL;
+    gameWorld.playerShip.Init(0);
+    FightOnly();
+    SpawnStage4MidBoss(360, 200, 0, 0);
+    CMover* body = MidBoss();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Steps(5));
+    body->Damage(body->life, 0, 0);
+    ASSERT_EQ(body->update, Stage4MidBossDying);
+    ASSERT_NO_FATAL_FAILURE(Steps(409));
+    ASSERT_TRUE(body->IsActive());
+    VanishPool(gameWorld.explosions); // room for the whole blast
+    ASSERT_NO_FATAL_FAILURE(Steps(1));
+    ASSERT_FALSE(body->IsActive());
+    std::map<std::pair<int32_t, int32_t>, int> bright, rings;
+    for (const CMover& e : gameWorld.explosions) {
+        if (!e.IsActive() || e.images != redRing || e.layer != 17) continue;
+        const std::pair<int32_t, int32_t> at{int32_t(std::lround(e.x)), int32_t(std::lround(e.y))};
+        if (e.imageIndex == 4) bright[at]++;
+        if (e.imageIndex == 5) rings[at]++;
+    }
+    EXPECT_EQ(bright.size(), 8u);
+    EXPECT_EQ(rings.size(), 8u);
+    for (const auto& [at, n] : bright) EXPECT_EQ(n, 4) << at.first << "," << at.second;
+    for (const auto& [at, n] : rings) EXPECT_EQ(n, 2) << at.first << "," << at.second;
 }
 
 } // namespace

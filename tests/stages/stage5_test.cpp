@@ -3,12 +3,16 @@
 #include <cmath>
 
 #include "core/angles.h"
+#include "core/common_assets.h"
 #include "core/run_state.h"
 #include "core/score.h"
+#include "enemies/bullet_cancel.h"
+#include "enemies/enemy_bullets.h"
 #include "enemies/heavy_ship.h"
 #include "enemies/small_enemies.h"
 #include "enemies/tanks.h"
 #include "platform/input.h"
+#include "player/break_modes.h"
 #include "stage_run.h"
 #include "stages/stage5_objects.h"
 #include "frontend/stage_clear.h"
@@ -165,6 +169,68 @@ TEST_F(Stage5, DronesVanishUnpaidWhenTheirShipIsDestroyed) {
     Step(d);
     EXPECT_FALSE(d->IsActive());
     EXPECT_EQ(runScore.low, low);
+}
+
+// Its death's cancel rings out from the wreck and pays by the ship's own
+// score value and by the weapon and volley that killed it.
+TEST_F(Stage5, HeavyShipsCancelFormsAroundItAndPaysByItsKill) {
+    CMover* ship = SpawnMiddleEnemy13(300, 200, 0, 0);
+    ASSERT_NE(ship, nullptr);
+    while (ship->age < 21) Step(ship);
+    gameWorld.playerShip.x = 360;
+    gameWorld.playerShip.y = 440;
+    FireBulletFan(250, 300, 0, 1, 1, 0, bullet31, 4, 1, 1, 0, ship, 1, false);
+    ship->Damage(99999, WEAPON_LOCK_LASER, 12);
+    ASSERT_EQ(ship->update, MiddleEnemy13Wreck);
+    CMover* c = cancelController;
+    ASSERT_NE(c, nullptr);
+    EXPECT_DOUBLE_EQ(c->x, ship->x);
+    EXPECT_DOUBLE_EQ(c->y, ship->y);
+    EXPECT_EQ(c->scoreValue, 23000);
+    EXPECT_EQ(c->lastHitKind, WEAPON_LOCK_LASER);
+    EXPECT_EQ(c->lastHitLocks, 12);
+    c->update(c);
+    int fragments = 0;
+    for (const CMover& f : gameWorld.topEffects) {
+        if (!f.IsActive() || f.update != CancelFragmentSeek) continue;
+        fragments++;
+        EXPECT_EQ(f.scoreValue, 20);
+        EXPECT_EQ(f.lastHitLocks, 12);
+    }
+    EXPECT_EQ(fragments, 1);
+}
+
+// The break mark has a single picture: the heavy ship's side blasts and the
+// break burst's wall show it on all sixteen frames.
+TEST_F(Stage5, HeavyShipsSideBlastsAndTheBurstWallShowTheBreakMark) {
+    constexpr ImageHandle MARK = 77; // a stand-in: no pictures are loaded here
+    const ImageHandle saved = breakMark128_r[0];
+    breakMark128_r[0] = MARK;
+    const auto markBlasts = [&](double y) {
+        int n = 0;
+        for (const CMover& e : gameWorld.explosions) {
+            if (!e.IsActive() || e.y != y || e.imageCount != 16) continue;
+            bool mark = true;
+            for (int k = 0; k < 16; k++) mark = mark && e.images[k] == MARK;
+            n += mark;
+        }
+        return n;
+    };
+    CMover* ship = SpawnMiddleEnemy13(300, 200, 0, 0);
+    ASSERT_NE(ship, nullptr);
+    while (ship->age < 21) Step(ship);
+    ship->Damage(99999, WEAPON_MAIN, 0);
+    EXPECT_EQ(markBlasts(ship->y), 4);
+
+    ResetWorld();
+    StartBreakBurst(1200);
+    CMover* burst = nullptr;
+    for (CMover& b : gameWorld.bursts)
+        if (b.IsActive() && b.update == BreakBurstUpdate) burst = &b;
+    ASSERT_NE(burst, nullptr);
+    while (burst->age < 4) burst->update(burst);
+    EXPECT_EQ(markBlasts(530 - 15 * 4), 6);
+    breakMark128_r[0] = saved;
 }
 
 TEST_F(Stage5, FallingBitIsUntouchableUntilItHasClimbedAbove190) {

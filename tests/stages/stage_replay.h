@@ -5,7 +5,10 @@
 // seed, fresh run state). A test sets replayStage and replayBody first.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/input.h"
@@ -13,6 +16,7 @@
 #include "core/run_state.h"
 #include "core/score.h"
 #include "frontend/stage_clear.h"
+#include "platform/bits_log.h"
 #include "platform/random.h"
 #include "stage_run.h"
 
@@ -36,6 +40,7 @@ struct StepState {
     // Active objects of the other pools.
     int32_t hitStars, lasers, groundEnemies, parts, largeEnemies, bosses;
     int32_t explosions, effects, particles, shadows, layers;
+    uint64_t movers; // MoversDigest
     bool operator==(const StepState&) const = default;
 };
 
@@ -52,10 +57,49 @@ inline std::ostream& operator<<(std::ostream& os, const StepState& s) {
               << " level " << s.shotLevel << " hit stars " << s.hitStars << " enemy lasers " << s.lasers
               << " ground " << s.groundEnemies << " parts " << s.parts << " large " << s.largeEnemies
               << " bosses " << s.bosses << " explosions " << s.explosions << " effects " << s.effects
-              << " particles " << s.particles << " shadows " << s.shadows << " layers " << s.layers;
+              << " particles " << s.particles << " shadows " << s.shadows << " layers " << s.layers
+              << " movers " << std::hex << s.movers << std::dec;
 }
 
 inline std::vector<StepState> trace;
+
+// Where every enemy, bullet, laser, shot, option and star is and where it
+// heads, to the bit: one bit of a bullet's speed shows here long before it
+// could change a count.
+inline uint64_t MoversDigest() {
+    BitsDigest digest;
+    const auto add = [&digest](const CMover& o) {
+        for (double v : {o.x, o.y, o.vx, o.vy, o.angle}) digest.Add(v);
+    };
+    const auto pool = [&add](const auto& objects) {
+        for (const CMover& o : objects)
+            if (o.IsActive()) add(o);
+    };
+    const GameWorld& w = gameWorld;
+    pool(w.airEnemies);
+    pool(w.airParts);
+    pool(w.groundEnemies);
+    pool(w.groundParts);
+    pool(w.largeEnemies);
+    pool(w.bosses);
+    pool(w.enemyBullets);
+    pool(w.enemyBulletsLower);
+    pool(w.enemyLaserBeams);
+    pool(w.enemyLaserEmitters);
+    pool(w.playerShots);
+    pool(w.lockLasers);
+    pool(w.playerShip.options);
+    pool(w.stars);
+    return digest.value;
+}
+
+// The steps as text, every double to the bit.
+inline std::string TraceText(const std::vector<StepState>& steps) {
+    std::ostringstream os;
+    os.precision(17);
+    for (const StepState& s : steps) os << s << '\n';
+    return os.str();
+}
 
 // The fight's body on the field: 1 its mid-boss, 2 its boss (or the form
 // its test numbers), 0 none.
@@ -112,7 +156,8 @@ inline StepState CaptureStep(int32_t which, const CMover* b) {
                 .effects = CountActive(w.effects),
                 .particles = CountActive(w.particles),
                 .shadows = CountActive(w.shadows),
-                .layers = CountActive(w.backgroundLayers)};
+                .layers = CountActive(w.backgroundLayers),
+                .movers = MoversDigest()};
     if (which && b) {
         s.body = which;
         s.bodyLife = b->life;

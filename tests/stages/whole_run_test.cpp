@@ -33,6 +33,7 @@
 #include "frontend/replay_browser.h"
 #include "frontend/run_fixture.h"
 #include "frontend/stage_clear.h"
+#include "platform/trig.h"
 #include "player/boss_rewards.h"
 #include "stage_replay.h"
 #include "stages/final_boss.h"
@@ -144,7 +145,7 @@ protected:
         int32_t kind = 0;
         if (const CMover* body = Body(&kind); body && body->hitMode != HIT_NONE)
             return SHOT | SteerTo(body->x, std::min(body->y + 160, 440.0), 6);
-        return SHOT | SteerTo(360 + 150 * std::sin(frame / 120.0), 390, 6);
+        return SHOT | SteerTo(360 + 150 * Sin(frame / 120.0), 390, 6);
     }
 
     // Title, mode select (ORIGINAL), ship select (type 0): the run starts.

@@ -1,0 +1,378 @@
+// A ranking pair saved by a game that is killed at any instant: whatever the
+// next start finds, the ranking and its stage file belong to the same save,
+// and no save that had returned is lost.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "core/ranking_files.h"
+#include "core/run_state.h"
+#include "core/saved_record.h"
+#include "core/score.h"
+#include "core/world.h"
+#include "platform/testing.h"
+#include "saved_file_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using plat::test::SavedFileFault;
+
+constexpr int32_t MODE = MODE_ORIGINAL;
+constexpr int32_t SHIP = 1;
+const char* const RANKING = "data/score_ORIGINAL_ms02.dat";
+const char* const STAGES = "data/score_ORIGINAL_ms02_stage.dat";
+
+// Every record of both files carries the number of the save that wrote it.
+void Stamp(int32_t save) {
+    for (int i = 0; i < RANKING_SIZE; i++) {
+        rankingTable[i].bestMultiplier = save;
+        rankingStageScores[i].low[5] = save;
+    }
+}
+
+// The save number each loaded file carries, -1 when its records disagree.
+struct Found {
+    int32_t ranking;
+    int32_t stages;
+};
+Found Loaded() {
+    Found found = {rankingTable[0].bestMultiplier, rankingStageScores[0].low[5]};
+    for (int i = 1; i < RANKING_SIZE; i++) {
+        if (rankingTable[i].bestMultiplier != found.ranking) found.ranking = -1;
+        if (rankingStageScores[i].low[5] != found.stages) found.stages = -1;
+    }
+    return found;
+}
+
+// In memory where it can be: a save then takes microseconds instead of
+// waiting on the disk, and a kill lands anywhere in it as often.
+fs::path FastFolder() {
+    const char* shm = "/dev/shm";
+    return fs::is_directory(shm) && access(shm, W_OK | X_OK) == 0 ? fs::path(shm) : fs::temp_directory_path();
+}
+
+class RankingKillTest : public SavedFileDirTest {
+protected:
+    RankingKillTest() : SavedFileDirTest(FastFolder()) {}
+    void TearDown() override {
+        plat::test::ClearSavedFileFaults();
+        gameWorld.playerShip.shipType = 0;
+        SavedFileDirTest::TearDown();
+    }
+};
+
+std::set<std::string> Names() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator("data")) names.insert(entry.path().filename());
+    return names;
+}
+
+const std::set<std::string> JUST_THE_PAIR = {"score_ORIGINAL_ms02.dat", "score_ORIGINAL_ms02_stage.dat"};
+const std::string JOURNAL = std::string(RANKING) + ".pair";
+
+// Every file under data/ with its bytes, but for temporaries a start clears.
+std::map<std::string, std::vector<uint8_t>> Files() {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& entry : fs::directory_iterator("data")) {
+        if (entry.path().extension() == ".tmp") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return files;
+}
+
+void StartGame() {
+    PrepareSavedFiles();
+    LoadScores(MODE, SHIP);
+}
+
+// Save 1 of the pair, as an earlier game left it.
+void SaveFirst() {
+    fs::remove_all("data");
+    StartGame();
+    gameWorld.playerShip.shipType = SHIP;
+    Stamp(1);
+    ASSERT_EQ(SaveScores(MODE), 1);
+}
+
+void SaveSecond() {
+    Stamp(2);
+    SaveScores(MODE);
+}
+
+// Where a game is killed: before the commit onto, or the removal of, a file.
+struct KillPoint {
+    const char* name; // nullptr: nowhere
+    SavedFileFault fault;
+};
+
+// Runs `step` in a child killed at `at`; false when it never got there.
+bool KilledAt(KillPoint at, void (*step)()) {
+    const pid_t child = fork();
+    if (child == 0) {
+        plat::test::FailSavedFile(at.name, at.fault);
+        step();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+constexpr KillPoint NOWHERE = {nullptr, SavedFileFault::READ};
+constexpr KillPoint BEFORE_JOURNAL = {".pair", SavedFileFault::KILL_AT_COMMIT};
+constexpr KillPoint BEFORE_RANKING = {"ms02.dat", SavedFileFault::KILL_AT_COMMIT};
+constexpr KillPoint BEFORE_STAGES = {"ms02_stage.dat", SavedFileFault::KILL_AT_COMMIT};
+constexpr KillPoint BEFORE_JOURNAL_GOES = {".pair", SavedFileFault::KILL_AT_REMOVAL};
+
+TEST_F(RankingKillTest, EachKillPointOfASaveAndOfItsFinishingGivesOneSaveInBoth) {
+    const struct {
+        const char* what;
+        KillPoint save, start;
+        int32_t found; // the save in both files after the next start
+    } cases[] = {
+        {"new files synced, journal not in place", BEFORE_JOURNAL, NOWHERE, 1},
+        {"journal in place, nothing replaced", BEFORE_RANKING, NOWHERE, 2},
+        {"ranking replaced, stage file not", BEFORE_STAGES, NOWHERE, 2},
+        {"both replaced, journal not removed", BEFORE_JOURNAL_GOES, NOWHERE, 2},
+        {"finishing killed before the ranking", BEFORE_RANKING, BEFORE_RANKING, 2},
+        {"finishing killed after the ranking", BEFORE_RANKING, BEFORE_STAGES, 2},
+        {"finishing, the ranking new already, killed before the stage file", BEFORE_STAGES, BEFORE_STAGES, 2},
+        {"finishing killed before the journal is removed", BEFORE_RANKING, BEFORE_JOURNAL_GOES, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFirst();
+        ASSERT_TRUE(KilledAt(c.save, SaveSecond));
+        if (c.start.name) {
+            ASSERT_TRUE(KilledAt(c.start, StartGame));
+        }
+        StartGame();
+        EXPECT_EQ(Loaded().ranking, c.found);
+        EXPECT_EQ(Loaded().stages, c.found);
+        EXPECT_EQ(Names(), JUST_THE_PAIR);
+    }
+
+    // A damaged ranking kept aside by the killed save stays kept.
+    SaveFirst();
+    const std::string damaged = "half a ranking";
+    WriteBytes(RANKING, damaged.data(), damaged.size());
+    LoadScores(MODE, SHIP);
+    ASSERT_TRUE(KilledAt(BEFORE_RANKING, SaveSecond));
+    StartGame();
+    EXPECT_EQ(Loaded().ranking, 2);
+    EXPECT_EQ(Loaded().stages, 2);
+    const std::vector<uint8_t> aside = ReadBytes((std::string(RANKING) + ".bad").c_str());
+    EXPECT_EQ(std::string(aside.begin(), aside.end()), damaged);
+}
+
+TEST_F(RankingKillTest, DamagedJournalIsKeptAsideAndThePairLeftAsItWas) {
+    const struct {
+        const char* what;
+        const char* path; // where the damaged journal stands
+        std::vector<uint8_t> (*damage)(std::vector<uint8_t> journal);
+    } cases[] = {
+        {"cut short", JOURNAL.c_str(), [](std::vector<uint8_t> j) {
+             j.pop_back();
+             return j;
+         }},
+        {"one byte more", JOURNAL.c_str(), [](std::vector<uint8_t> j) {
+             j.push_back(0);
+             return j;
+         }},
+        {"a byte of the files changed", JOURNAL.c_str(),
+         [](std::vector<uint8_t> j) {
+             j[j.size() / 2] ^= 1;
+             return j;
+         }},
+        {"its first byte changed", JOURNAL.c_str(), [](std::vector<uint8_t> j) {
+             j[0] ^= 1;
+             return j;
+         }},
+        {"another pair's", "data/score_ORIGINAL_ms03.dat.pair", [](std::vector<uint8_t> j) { return j; }},
+        {"a folder in its place", JOURNAL.c_str(), [](std::vector<uint8_t>) { return std::vector<uint8_t>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFirst();
+        ASSERT_TRUE(KilledAt(BEFORE_RANKING, SaveSecond));
+        const std::vector<uint8_t> damaged = c.damage(ReadBytes(JOURNAL.c_str()));
+        fs::remove(JOURNAL);
+        if (damaged.empty()) {
+            fs::create_directories(JOURNAL + "/inside");
+        } else {
+            WriteBytes(c.path, damaged.data(), damaged.size());
+        }
+        debugOutput.clear();
+
+        StartGame();
+        EXPECT_EQ(Loaded().ranking, 1);
+        EXPECT_EQ(Loaded().stages, 1);
+        std::string named = c.path; // as the game names it
+        std::replace(named.begin(), named.end(), '/', '\\');
+        EXPECT_NE(debugOutput.find(named + " was not usable; kept as " + named + ".bad"), std::string::npos)
+            << debugOutput;
+        EXPECT_FALSE(fs::exists(c.path));
+        if (damaged.empty()) {
+            EXPECT_TRUE(fs::is_directory(JOURNAL + ".bad/inside"));
+        } else {
+            EXPECT_EQ(ReadBytes((std::string(c.path) + ".bad").c_str()), damaged);
+        }
+        EXPECT_FALSE(fs::exists("data/score_ORIGINAL_ms03.dat")) << "nothing written for the other pair";
+    }
+}
+
+// A file that could not be read is never written over, and the save waits
+// for a reading that can finish it.
+TEST_F(RankingKillTest, UnreadableFileLeavesTheSaveToALaterReading) {
+    for (const char* unreadable : {"ms02_stage.dat", ".pair"}) {
+        SCOPED_TRACE(unreadable);
+        SaveFirst();
+        ASSERT_TRUE(KilledAt(BEFORE_STAGES, SaveSecond));
+        const auto before = Files();
+        plat::test::FailSavedFile(unreadable, SavedFileFault::READ);
+        debugOutput.clear();
+
+        StartGame();
+        EXPECT_EQ(Files(), before);
+        EXPECT_NE(debugOutput.find("could not be read (Input/output error)"), std::string::npos) << debugOutput;
+        if (std::string(unreadable) != ".pair") {
+            // Meanwhile the pair is read as the journal has it.
+            EXPECT_EQ(Loaded().ranking, 2);
+            EXPECT_EQ(Loaded().stages, 2);
+            EXPECT_EQ(SaveScores(MODE), 0);
+            EXPECT_EQ(Files(), before);
+        }
+
+        plat::test::ClearSavedFileFaults();
+        StartGame();
+        EXPECT_EQ(Loaded().ranking, 2);
+        EXPECT_EQ(Loaded().stages, 2);
+        EXPECT_EQ(Names(), JUST_THE_PAIR);
+    }
+}
+
+// What the child says on the pipe: the pair it found at start, or a save done.
+struct Message {
+    enum Kind : int32_t { STARTED, SAVED } kind;
+    Found found; // SAVED: the save's number in both
+};
+
+[[noreturn]] void SaveInALoop(int out) {
+    StartGame();
+    Message message = {Message::STARTED, Loaded()};
+    if (write(out, &message, sizeof message) != sizeof message) _exit(2);
+    gameWorld.playerShip.shipType = SHIP;
+    for (int32_t save = std::max(message.found.ranking, 0) + 1;; save++) {
+        Stamp(save);
+        if (SaveScores(MODE) != 1) _exit(3);
+        message = {Message::SAVED, {save, save}};
+        if (write(out, &message, sizeof message) != sizeof message) _exit(2);
+    }
+}
+
+// Runs a child saving in a loop and kills it `delay` after it was forked
+// or, with afterStart, after it said what it found at its start; the
+// messages it got out before that. startTook: from the fork to that message.
+std::vector<Message> RunAndKill(bool afterStart, Clock::duration delay, Clock::duration* startTook) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+    const Clock::time_point forked = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        SaveInALoop(pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::vector<Message> messages;
+    Message message;
+    pollfd started = {pipeEnds[0], POLLIN, 0};
+    if (afterStart && poll(&started, 1, 10000) == 1 &&
+        read(pipeEnds[0], &message, sizeof message) == sizeof message) {
+        messages.push_back(message);
+        *startTook = Clock::now() - forked;
+    }
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the saving child stopped by itself, status " << status;
+    while (read(pipeEnds[0], &message, sizeof message) == sizeof message) messages.push_back(message);
+    close(pipeEnds[0]);
+    return messages;
+}
+
+TEST_F(RankingKillTest, KilledWhileSavingTheNextStartFindsOneSaveInBoth) {
+    // How long saves take here, to spread the kills over them.
+    StartGame();
+    gameWorld.playerShip.shipType = SHIP;
+    const Clock::time_point begin = Clock::now();
+    for (int32_t save = 1; save <= 3; save++) {
+        Stamp(save);
+        ASSERT_EQ(SaveScores(MODE), 1);
+    }
+    const Clock::duration threeSaves = Clock::now() - begin;
+    Clock::duration startTook = threeSaves;
+
+    std::mt19937 random(30);
+    int32_t kept = 3; // the last save known to have returned, or found at a start
+    // What the kills left, before the next start put it right: a save under
+    // way, the ranking ahead of its stage file, and a start killed while
+    // such a pair waited for it.
+    int midSave = 0, outOfStep = 0, startsKilled = 0;
+    bool pending = false;
+    constexpr int KILLS = 300;
+    for (int round = 0; round < KILLS; round++) {
+        // Most kills land in saves; every fourth in a start, which may be
+        // finishing a save itself.
+        const bool inStart = round % 4 == 3;
+        const Clock::duration span = inStart ? startTook : threeSaves;
+        const auto delay = Clock::duration(std::uniform_int_distribution<Clock::rep>(0, span.count())(random));
+        const std::vector<Message> messages = RunAndKill(!inStart, delay, &startTook);
+        if (pending && (messages.empty() || messages[0].kind != Message::STARTED)) startsKilled++;
+        for (const Message& message : messages) {
+            if (message.kind == Message::STARTED) {
+                ASSERT_EQ(message.found.ranking, message.found.stages) << "round " << round;
+                ASSERT_TRUE(message.found.ranking == kept || message.found.ranking == kept + 1)
+                    << "round " << round << ": found save " << message.found.ranking << " after save " << kept;
+            }
+            kept = message.found.ranking;
+        }
+        if (Names().size() > 2) midSave++;
+        ScoreEntry table[RANKING_SIZE];
+        StageScoreRecord stages[RANKING_SIZE];
+        std::ifstream(RANKING, std::ios::binary).read(reinterpret_cast<char*>(table), sizeof table);
+        std::ifstream(STAGES, std::ios::binary).read(reinterpret_cast<char*>(stages), sizeof stages);
+        pending = table[0].bestMultiplier != stages[0].low[5];
+        if (pending) outOfStep++;
+    }
+    std::printf("%d kills: %d mid-save, %d with the ranking ahead of its stage file, %d of those starts "
+                "killed in turn\n",
+                KILLS, midSave, outOfStep, startsKilled);
+    EXPECT_GT(midSave, 0) << "no kill landed in a save";
+
+    StartGame();
+    const Found found = Loaded();
+    EXPECT_EQ(found.ranking, found.stages);
+    EXPECT_TRUE(found.ranking == kept || found.ranking == kept + 1) << found.ranking << " after " << kept;
+    EXPECT_EQ(Names(), JUST_THE_PAIR);
+}
+
+} // namespace
