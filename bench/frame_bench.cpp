@@ -2,16 +2,20 @@
 // are all full (the effect pools by a fight through the game's own spawners),
 // on the common asset set of the placeholder tree, headless.
 // Prints the median and 99th-percentile milliseconds per frame with the
-// platform's rasterizer (on every instruction-set path it has), the same
-// scene through SDL's software renderer and the ratio of the two, the frames
-// per second of world update plus drawing while the fight goes on, the cost of each group of pools,
-// and the peak memory after the common asset set is loaded.
-// Run it pinned to one core (taskset -c N) on a quiet machine:
-//     frame_bench [frames]             everything above
-//     frame_bench FRAMES PATH          one path ("AVX-512", "AVX2", "SSE2",
-//                                      "plain C++") in five runs, with the
-//                                      processor time a frame, for a shared
-//                                      machine
+// platform's rasterizer on 1, 2 and the default number of threads (and on one
+// thread on every instruction-set path it has), the same scene through SDL's
+// software renderer and the ratio of the two on one thread, the frames per
+// second of world update plus drawing while the fight goes on, the cost of
+// each group of pools, and the peak memory after the common asset set is
+// loaded. The default thread count is the processors the process may run on
+// (or SHMUP_DRAW_THREADS), so run it unpinned on a quiet machine:
+//     frame_bench [frames]                 everything above
+//     frame_bench FRAMES PATH [THREADS]    one path ("AVX-512", "AVX2",
+//                                          "SSE2", "plain C++") on THREADS
+//                                          threads (1 unless given; 0: the
+//                                          default) in five runs, with the
+//                                          processor time a frame, for a
+//                                          shared machine
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,11 +65,11 @@ double Percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
 }
 
-// Processor time of this thread: what a frame costs when the machine is
-// shared, less the time the thread waited for a core.
-double ThreadMilliseconds() {
+// Processor time of every thread of the process: what a frame costs when the
+// machine is shared, less the time the threads waited for a core.
+double ProcessorMilliseconds() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -87,6 +91,8 @@ bool WriteTree(const std::string& root) {
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+std::string ThreadsName(int threads) { return std::to_string(threads) + (threads == 1 ? " thread" : " threads"); }
 
 const char* PathName(plat::test::RasterPath p) {
     switch (p) {
@@ -133,13 +139,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         plat::test::UseRasterPath(*path);
+        plat::test::UseBandThreads(argc > 3 ? std::max(0, std::atoi(argv[3])) : 1);
         Measure(5, false);  // warm-up
         for (int run = 0; run < 5; run++) {
-            const double cpu = ThreadMilliseconds();
+            const double cpu = ProcessorMilliseconds();
             const std::vector<double> ms = Measure(frames, false);
-            std::printf("%s run %d: median %.2f ms, p99 %.2f ms, fastest %.2f ms, processor time %.2f ms a frame\n",
-                        argv[2], run + 1, Percentile(ms, 0.5), Percentile(ms, 0.99), ms.front(),
-                        (ThreadMilliseconds() - cpu) / frames);
+            std::printf("%s, %s, run %d: median %.2f ms, p99 %.2f ms, fastest %.2f ms, processor time %.2f ms a frame\n",
+                        argv[2], ThreadsName(plat::test::BandThreads()).c_str(), run + 1, Percentile(ms, 0.5), Percentile(ms, 0.99),
+                        ms.front(), (ProcessorMilliseconds() - cpu) / frames);
         }
         ShutdownKit();
         plat::test::Reset();
@@ -147,29 +154,46 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(folder);
         return 0;
     }
+    const int defaultThreads = plat::test::BandThreads();
     Measure(20, false);  // warm-up
     const uint64_t before = plat::test::DrawnPixels();
     Measure(1, false);
     const double megapixels = static_cast<double>(plat::test::DrawnPixels() - before) / 1e6;
-    const double cpuBefore = ThreadMilliseconds();
-    const std::vector<double> ours = Measure(frames, false);
-    const double cpuPerFrame = (ThreadMilliseconds() - cpuBefore) / frames;
-    const double median = Percentile(ours, 0.5);
-    std::printf("DrawWorld, every pool full, %d frames (%s): median %.2f ms, p99 %.2f ms, median %.0f%% of the %.1f ms budget\n",
-                frames, PathName(plat::test::ActiveRasterPath()), median, Percentile(ours, 0.99),
-                100.0 * median / kBudgetMs, kBudgetMs);
-    std::printf("  processor time %.2f ms a frame\n", cpuPerFrame);
-    std::printf("  %.1f Mpixel drawn a frame, %.2f ns a pixel\n", megapixels, median * 1e6 / (megapixels * 1e6));
+    std::printf("DrawWorld, every pool full, %d frames (%s), %.1f Mpixel drawn a frame:\n", frames,
+                PathName(plat::test::ActiveRasterPath()), megapixels);
+    double median = 0;  // on one thread
+    std::vector<int> threadCounts{1};
+    for (int threads : {2, defaultThreads})
+        if (std::find(threadCounts.begin(), threadCounts.end(), threads) == threadCounts.end())
+            threadCounts.push_back(threads);
+    for (int threads : threadCounts) {
+        plat::test::UseBandThreads(threads);
+        Measure(5, false);  // the threads started and warm
+        const double cpuBefore = ProcessorMilliseconds();
+        const std::vector<double> ms = Measure(frames, false);
+        const double cpuPerFrame = (ProcessorMilliseconds() - cpuBefore) / frames;
+        const double m = Percentile(ms, 0.5);
+        if (threads == 1) median = m;
+        const std::string label = ThreadsName(threads) + (threads == defaultThreads ? " (the default)" : "");
+        std::printf("  %-24s median %.2f ms, p99 %.2f ms, median %.0f%% of the %.1f ms budget,\n"
+                    "  %-24s processor time %.2f ms a frame, %.2f ns a pixel\n",
+                    label.c_str(), m, Percentile(ms, 0.99), 100.0 * m / kBudgetMs, kBudgetMs, "", cpuPerFrame,
+                    m * 1e6 / (megapixels * 1e6));
+    }
+    std::printf("  on one thread, each instruction-set path:\n");
+    plat::test::UseBandThreads(1);
     for (plat::test::RasterPath p : plat::test::AvailableRasterPaths()) {
         plat::test::UseRasterPath(p);
         const std::vector<double> ms = Measure(std::max(frames / 3, 10), false);
         std::printf("  %-10s median %.2f ms, p99 %.2f ms\n", PathName(p), Percentile(ms, 0.5), Percentile(ms, 0.99));
     }
     plat::test::UseRasterPath(plat::test::AvailableRasterPaths().back());
+    plat::test::UseBandThreads(0);
     const std::vector<double> loop = Measure(frames, true);
-    std::printf("world update + DrawWorld at full load: median %.2f ms, %.0f frames per second\n",
-                Percentile(loop, 0.5), 1000.0 / Percentile(loop, 0.5));
-    std::printf("  %-42s %9s %9s\n", "median ms per group of pools", "ms", "Mpixel");
+    std::printf("world update + DrawWorld at full load, %s: median %.2f ms, %.0f frames per second\n",
+                ThreadsName(defaultThreads).c_str(), Percentile(loop, 0.5), 1000.0 / Percentile(loop, 0.5));
+    plat::test::UseBandThreads(1);
+    std::printf("  %-42s %9s %9s\n", "median ms per group of pools, one thread", "ms", "Mpixel");
     for (int g = 0; g < kGroupCount; g++) {
         FillWorld({static_cast<Group>(g)});
         const uint64_t start = plat::test::DrawnPixels();
@@ -191,7 +215,7 @@ int main(int argc, char** argv) {
     const std::vector<double> theirs = Measure(std::max(frames / 5, 10), false);
     std::printf("same scene through SDL's software renderer: median %.2f ms, p99 %.2f ms\n",
                 Percentile(theirs, 0.5), Percentile(theirs, 0.99));
-    std::printf("ratio of the medians: %.2fx\n", median / Percentile(theirs, 0.5));
+    std::printf("ratio of the medians, ours on one thread: %.2fx\n", median / Percentile(theirs, 0.5));
     ShutdownKit();
     plat::test::Reset();
     ResetWorld();

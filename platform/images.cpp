@@ -225,13 +225,18 @@ int GetImageSize(ImageHandle handle, int* width, int* height) {
     return image ? 0 : -1;
 }
 
+// Recorded draws read the texels when they run: the frame is finished before
+// any are freed.
 int DeleteImage(ImageHandle handle) {
-    if (!images.Remove(handle)) return -1;
+    if (!images.Get(handle)) return -1;
+    plat::raster::Finish();
+    images.Remove(handle);
     plat::render::ComparisonForget(handle);
     return 0;
 }
 
 int DeleteAllImages(int) {
+    plat::raster::Finish();
     images.RemoveAll();
     plat::render::ComparisonForgetAll();
     return 0;

@@ -290,6 +290,7 @@ void ShutdownKit() {
     plat::detail::AudioShutdown();
     plat::detail::StreamLayerShutdown();
     plat::detail::LogShutdown();
+    plat::raster::StopBandThreads();
     DeleteAllImages(0);
     plat::render::InputShutdown();
     DestroyVideo();
@@ -326,6 +327,7 @@ int ClearScreen() {
 
 int PresentFrame() {
     if (!backend.started) return 0;
+    plat::raster::Finish();
     if (kit.window && kit.renderer) {
         SDL_Renderer* r = kit.renderer;
         SDL_UpdateTexture(kit.frameTexture, nullptr, backend.frame, SCREEN_WIDTH * 4);

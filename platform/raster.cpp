@@ -1,18 +1,19 @@
 // The rasterizer's geometry: fixed-point maps, spans clipped once per row,
-// lines and rectangles, and the choice of instruction-set path.
+// lines and rectangles, and the choice of instruction-set path. Draws are
+// worked out when they are made and run later, band by band
+// (raster_bands.h).
 #include "platform/raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include "platform/graphics.h"
+#include "platform/raster_bands.h"
 #include "platform/raster_span.h"
 #include "platform/trig.h"
 
 namespace plat::raster {
 namespace {
-
-uint64_t drawnPixels = 0;
 
 constexpr double kFixedOne = 65536.0;
 constexpr double kSmallestScale = 1.0 / (1 << 20);
@@ -94,16 +95,19 @@ Shade MakeSolidShade(uint32_t rgb, DrawRule rule) {
     return s;
 }
 
-void RunSolid(uint32_t* frame, int y, int x1, int x2, const Shade& shade) {
-    if (x2 <= x1) return;
-    drawnPixels += uint64_t(x2 - x1);
-    Routines().solid[static_cast<int>(shade.blend)](frame + y * FRAME_WIDTH + x1, x2 - x1, shade);
-}
-
-// A range of 16.16 texel coordinates, lo inclusive, hi exclusive.
-struct Range {
-    int64_t lo, hi;
+// A command at work in one band.
+struct Pass {
+    const Command& command;
+    Scratch* scratch;
+    uint64_t* drawn;
 };
+
+void RunSolid(const Pass& pass, int y, int x1, int x2) {
+    if (x2 <= x1) return;
+    *pass.drawn += uint64_t(x2 - x1);
+    const Command& c = pass.command;
+    c.routines->solid[static_cast<int>(c.shade.blend)](c.frame + y * FRAME_WIDTH + x1, x2 - x1, c.shade);
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     const int64_t q = a / b;
@@ -183,12 +187,6 @@ private:
     FloorSteps low_, high_;
 };
 
-// The screen-to-texel map of one draw in 16.16 fixed point.
-struct Map {
-    int64_t u0, ux, uy, v0, vx, vy;
-    double top, bottom;  // rows the image can reach, before the clip
-};
-
 bool ToFixed(double value, int64_t* out) {
     const double scaled = value * kFixedOne;
     if (!(std::fabs(scaled) < kFixedLimit)) return false;  // also NaN
@@ -258,14 +256,10 @@ int RowBound(double y, const Clip& clip) {
     return static_cast<int>(std::clamp(y, double(clip.top), double(clip.bottom)));
 }
 
-// Per-draw tables of the span routines (the rasterizer runs on one thread).
-Row rowTable[FRAME_HEIGHT];
-int32_t columnTable[FRAME_WIDTH + MAX_STEP];
-uint16_t weightTable[4 * (FRAME_WIDTH + MAX_STEP)];
-
 // Unrotated: one column range for every row, and each pixel column's texel
 // column and weight worked out once.
-bool PlanAxisDraw(const Map& m, const Clip& clip, const Texture& t, Range u, Range v, Kind kind, ImageJob* job) {
+bool PlanAxisDraw(const Map& m, const Clip& clip, const Texture& t, Range u, Range v, Kind kind, Scratch* scratch,
+                  ImageJob* job) {
     int64_t lo = clip.left, hi = clip.right, top = clip.top, bottom = clip.bottom;
     Constrain(m.u0, m.ux, u, &lo, &hi);
     Constrain(m.v0, m.vy, v, &top, &bottom);
@@ -280,6 +274,8 @@ bool PlanAxisDraw(const Map& m, const Clip& clip, const Texture& t, Range u, Ran
     if (kind == Kind::Copy) return true;
     const bool bilinear = kind == Kind::AxisBilinear;
     const int64_t last = int64_t{t.width - 1} << 16;
+    int32_t* columnTable = scratch->columns;
+    uint16_t* weightTable = scratch->weights;
     int64_t at = m.u0 + lo * m.ux;
     for (int32_t i = 0; i < job->count + MAX_STEP; i++, at += m.ux) {
         if (i >= job->count) {  // the lanes past the end repeat the last pixel
@@ -302,7 +298,7 @@ bool PlanAxisDraw(const Map& m, const Clip& clip, const Texture& t, Range u, Ran
 }
 
 // Rotated: each row cut to the clip and the image on its own.
-bool PlanFreeDraw(const Map& m, const Clip& clip, Range u, Range v, ImageJob* job) {
+bool PlanFreeDraw(const Map& m, const Clip& clip, Range u, Range v, Scratch* scratch, ImageJob* job) {
     const int top = RowBound(std::floor(m.top), clip), bottom = RowBound(std::ceil(m.bottom), clip);
     int first = bottom, end = top;
     Edges uEdges(m.u0, m.uy, m.ux, u, top), vEdges(m.v0, m.vy, m.vx, v, top);
@@ -310,7 +306,7 @@ bool PlanFreeDraw(const Map& m, const Clip& clip, Range u, Range v, ImageJob* jo
         int64_t lo = clip.left, hi = clip.right;
         uEdges.Narrow(y, &lo, &hi);
         vEdges.Narrow(y, &lo, &hi);
-        Row& row = rowTable[y - top];
+        Row& row = scratch->rows[y - top];
         row.count = static_cast<int32_t>(std::max<int64_t>(hi - lo, 0));
         if (row.count == 0) continue;
         row.x = static_cast<int32_t>(lo);
@@ -322,10 +318,127 @@ bool PlanFreeDraw(const Map& m, const Clip& clip, Range u, Range v, ImageJob* jo
     if (end <= first) return false;
     job->top = first;
     job->rowCount = end - first;
-    job->rows = rowTable + (first - top);
+    job->rows = scratch->rows + (first - top);
     job->du = static_cast<int32_t>(m.ux);
     job->dv = static_cast<int32_t>(m.vx);
     return true;
+}
+
+bool AxisKind(Kind kind) { return kind == Kind::Copy || kind == Kind::AxisNearest || kind == Kind::AxisBilinear; }
+
+void RunImage(const Pass& pass, const Clip& clip) {
+    const Command& c = pass.command;
+    ImageJob job{};
+    job.frame = c.frame;
+    job.texture = &c.texture;
+    job.shade = &c.shade;
+    job.rowCache = pass.scratch->rowCache;
+    const bool axis = AxisKind(c.kind);
+    if (axis ? !PlanAxisDraw(c.map, clip, c.texture, c.u, c.v, c.kind, pass.scratch, &job)
+             : !PlanFreeDraw(c.map, clip, c.u, c.v, pass.scratch, &job))
+        return;
+    c.routines->image[static_cast<int>(c.kind)][static_cast<int>(c.shade.blend)][static_cast<int>(c.shade.variant)](job);
+    if (axis) {
+        *pass.drawn += uint64_t(job.count) * uint64_t(job.rowCount);
+    } else {
+        for (int32_t r = 0; r < job.rowCount; r++) *pass.drawn += uint64_t(job.rows[r].count);
+    }
+}
+
+// The first i in [lo, hi) where reached(i), hi if none; reached never turns
+// false again once true.
+template <class F>
+int64_t FirstStep(int64_t lo, int64_t hi, F reached) {
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (reached(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+// Bresenham in closed form: step i of the longer axis, the other coordinate
+// rounded to the nearest pixel with halves toward the end.
+void ThinLine(const Pass& pass, const Clip& clip) {
+    const Command& c = pass.command;
+    const int64_t dx = std::abs(int64_t{c.x2} - c.x1), dy = std::abs(int64_t{c.y2} - c.y1);
+    const int sx = c.x2 >= c.x1 ? 1 : -1, sy = c.y2 >= c.y1 ? 1 : -1;
+    const bool alongX = dx >= dy;
+    const int64_t n = alongX ? dx : dy, m = alongX ? dy : dx;
+    const int64_t major0 = alongX ? c.x1 : c.y1, minor0 = alongX ? c.y1 : c.x1;
+    const int majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
+    const int majorLo = alongX ? clip.left : clip.top, majorHi = alongX ? clip.right : clip.bottom;
+    const int minorLo = alongX ? clip.top : clip.left, minorHi = alongX ? clip.bottom : clip.right;
+    const auto offset = [n, m](int64_t i) {
+        return n == 0 ? 0 : static_cast<int64_t>((static_cast<__int128>(2 * i) * m + n) / (2 * static_cast<__int128>(n)));
+    };
+    // Only the steps whose major coordinate is inside the clip...
+    int64_t first = 0, last = n;
+    if (majorStep > 0) {
+        first = std::max<int64_t>(first, majorLo - major0);
+        last = std::min<int64_t>(last, majorHi - 1 - major0);
+    } else {
+        first = std::max<int64_t>(first, major0 - (majorHi - 1));
+        last = std::min<int64_t>(last, major0 - majorLo);
+    }
+    // ...and whose minor one is: the offsets [low, high) keep it inside, and
+    // the offset never falls from one step to the next. A band of a few rows
+    // so skips the whole length of a line that crosses it.
+    const int64_t low = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+    const int64_t high = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+    first = FirstStep(first, last + 1, [&](int64_t i) { return offset(i) >= low; });
+    const int64_t end = FirstStep(first, last + 1, [&](int64_t i) { return offset(i) >= high; });
+    for (int64_t i = first; i < end; i++) {
+        const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset(i);
+        const int x = static_cast<int>(alongX ? major : minor), y = static_cast<int>(alongX ? minor : major);
+        RunSolid(pass, y, x, x + 1);
+    }
+}
+
+// A thick line: the rectangle around the segment between the end pixels'
+// centres, and the box of pixels it can cover, cut to the clip.
+struct ThickShape {
+    double ax, ay, dx, dy, squared, length, half;
+    int x0, xEnd, y0, yEnd;
+    // sqrt is rounded exactly everywhere; the last bit of hypot is up to the library.
+    ThickShape(int x1, int y1, int x2, int y2, int thickness, const Clip& clip)
+        : ax(x1 + 0.5), ay(y1 + 0.5), dx(double(x2) - x1), dy(double(y2) - y1), squared(dx * dx + dy * dy),
+          length(std::sqrt(squared)), half(thickness / 2.0) {
+        if (length == 0.0) {  // draws nothing
+            x0 = xEnd = y0 = yEnd = 0;
+            return;
+        }
+        const double nx = -dy / length * half, ny = dx / length * half;
+        const double left = std::min({ax + nx, ax - nx, ax + dx + nx, ax + dx - nx});
+        const double right = std::max({ax + nx, ax - nx, ax + dx + nx, ax + dx - nx});
+        const double top = std::min({ay + ny, ay - ny, ay + dy + ny, ay + dy - ny});
+        const double bottom = std::max({ay + ny, ay - ny, ay + dy + ny, ay + dy - ny});
+        x0 = static_cast<int>(std::clamp(std::floor(left), double(clip.left), double(clip.right)));
+        xEnd = static_cast<int>(std::clamp(std::ceil(right) + 1, double(clip.left), double(clip.right)));
+        y0 = static_cast<int>(std::clamp(std::floor(top), double(clip.top), double(clip.bottom)));
+        yEnd = static_cast<int>(std::clamp(std::ceil(bottom) + 1, double(clip.top), double(clip.bottom)));
+    }
+};
+
+void ThickLine(const Pass& pass, const Clip& clip) {
+    const Command& c = pass.command;
+    const ThickShape l(c.x1, c.y1, c.x2, c.y2, c.thickness, clip);
+    for (int y = l.y0; y < l.yEnd; y++)
+        for (int x = l.x0; x < l.xEnd; x++) {
+            const double px = x + 0.5 - l.ax, py = y + 0.5 - l.ay;
+            const double along = px * l.dx + py * l.dy, across = std::fabs(px * l.dy - py * l.dx);
+            if (along >= 0 && along <= l.squared && across <= l.half * l.length) RunSolid(pass, y, x, x + 1);
+        }
+}
+
+// A command with the draw state every kind shares.
+Command MakeCommand(Command::Op op, uint32_t* frame, const Clip& clip) {
+    Command c;
+    c.op = op;
+    c.frame = frame;
+    c.routines = &Routines();
+    c.clip = clip;
+    return c;
 }
 
 } // namespace
@@ -339,16 +452,12 @@ Path BestPath() {
     return Path::Plain;
 }
 
+// Draws already recorded keep the path they were made with: every path gives
+// the same pixels.
 void UsePath(Path path) {
     active = RoutinesFor(path);
     if (!active) active = RoutinesFor(BestPath());
 }
-
-uint64_t DrawnPixels() { return drawnPixels; }
-
-// Stand-in until banded drawing lands: every frame is drawn on the caller's thread.
-void SetBandThreads(int) {}
-int BandThreads() { return 1; }
 
 Path ActivePath() {
     const SpanRoutines* current = &Routines();
@@ -357,35 +466,60 @@ Path ActivePath() {
     return Path::Plain;
 }
 
-void Clear(uint32_t* frame) { std::fill(frame, frame + FRAME_WIDTH * FRAME_HEIGHT, OPAQUE_BLACK); }
+void RunCommand(const Command& c, int top, int bottom, Scratch* scratch, uint64_t* drawn) {
+    if (c.op == Command::Op::Clear) {  // the clip does not apply
+        std::fill(c.frame + top * FRAME_WIDTH, c.frame + bottom * FRAME_WIDTH, OPAQUE_BLACK);
+        return;
+    }
+    Clip clip = c.clip;
+    clip.top = std::max(clip.top, top);
+    clip.bottom = std::min(clip.bottom, bottom);
+    if (clip.Empty()) return;
+    const Pass pass{c, scratch, drawn};
+    switch (c.op) {
+    case Command::Op::Image: RunImage(pass, clip); break;
+    case Command::Op::Fill:
+        for (int y = std::max(c.y1, clip.top), end = std::min(c.y2, clip.bottom); y < end; y++)
+            RunSolid(pass, y, c.x1, c.x2);
+        break;
+    case Command::Op::ThinLine: ThinLine(pass, clip); break;
+    case Command::Op::ThickLine: ThickLine(pass, clip); break;
+    case Command::Op::Clear: break;
+    }
+}
+
+void Clear(uint32_t* frame) { Record(MakeCommand(Command::Op::Clear, frame, Clip{}), 0, FRAME_HEIGHT); }
 
 void DrawTexture(uint32_t* frame, const Clip& clip, const Texture& texture, const Placement& at,
                  const DrawRule& rule) {
     if (clip.Empty() || texture.width <= 0 || texture.height <= 0) return;
-    Map m;
-    if (!MakeMap(texture, at, &m)) return;
-    const Shade shade = MakeShade(rule);
-    Range u{0, int64_t{texture.width} << 16}, v{0, int64_t{texture.height} << 16};
-    if (shade.transparent && shade.blend != Blend::Copy) {
+    Command c = MakeCommand(Command::Op::Image, frame, clip);
+    c.texture = texture;
+    if (!MakeMap(texture, at, &c.map)) return;
+    c.shade = MakeShade(rule);
+    c.u = {0, int64_t{texture.width} << 16};
+    c.v = {0, int64_t{texture.height} << 16};
+    if (c.shade.transparent && c.shade.blend != Blend::Copy) {
         const Range ou = OpaqueRange(texture.width, texture.clearLeft, texture.clearRight, rule.bilinear);
         const Range ov = OpaqueRange(texture.height, texture.clearTop, texture.clearBottom, rule.bilinear);
-        u = {std::max(u.lo, ou.lo), std::min(u.hi, ou.hi)};
-        v = {std::max(v.lo, ov.lo), std::min(v.hi, ov.hi)};
-        if (u.hi <= u.lo || v.hi <= v.lo) return;
+        c.u = {std::max(c.u.lo, ou.lo), std::min(c.u.hi, ou.hi)};
+        c.v = {std::max(c.v.lo, ov.lo), std::min(c.v.hi, ov.hi)};
+        if (c.u.hi <= c.u.lo || c.v.hi <= c.v.lo) return;
     }
-    const Kind kind = ChooseKind(m, rule.bilinear);
-    ImageJob job{};
-    job.frame = frame;
-    job.texture = &texture;
-    job.shade = &shade;
-    const bool axis = kind == Kind::Copy || kind == Kind::AxisNearest || kind == Kind::AxisBilinear;
-    if (axis ? !PlanAxisDraw(m, clip, texture, u, v, kind, &job) : !PlanFreeDraw(m, clip, u, v, &job)) return;
-    Routines().image[static_cast<int>(kind)][static_cast<int>(shade.blend)][static_cast<int>(shade.variant)](job);
-    if (axis) {
-        drawnPixels += uint64_t(job.count) * uint64_t(job.rowCount);
+    c.kind = ChooseKind(c.map, rule.bilinear);
+    // The rows a band must run it for: exactly those of an unrotated draw,
+    // those the corners reach for a turned one.
+    int64_t top = clip.top, bottom = clip.bottom;
+    if (AxisKind(c.kind)) {
+        int64_t lo = clip.left, hi = clip.right;
+        Constrain(c.map.u0, c.map.ux, c.u, &lo, &hi);
+        Constrain(c.map.v0, c.map.vy, c.v, &top, &bottom);
+        if (hi <= lo) return;
     } else {
-        for (int32_t r = 0; r < job.rowCount; r++) drawnPixels += uint64_t(job.rows[r].count);
+        top = RowBound(std::floor(c.map.top), clip);
+        bottom = RowBound(std::ceil(c.map.bottom), clip);
     }
+    Record(c, static_cast<int>(top), static_cast<int>(std::max(top, bottom)));
 }
 
 void MeasureClearMargins(Texture* t) {
@@ -435,11 +569,12 @@ Texture PartOf(const Texture& t, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void FillRect(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2, uint32_t rgb,
               const DrawRule& rule) {
-    const int left = std::max(x1, clip.left), right = std::min(x2, clip.right);
-    const int top = std::max(y1, clip.top), bottom = std::min(y2, clip.bottom);
-    if (right <= left || bottom <= top) return;
-    const Shade shade = MakeSolidShade(rgb, rule);
-    for (int y = top; y < bottom; y++) RunSolid(frame, y, left, right, shade);
+    Command c = MakeCommand(Command::Op::Fill, frame, clip);
+    c.x1 = std::max(x1, clip.left), c.x2 = std::min(x2, clip.right);
+    c.y1 = std::max(y1, clip.top), c.y2 = std::min(y2, clip.bottom);
+    if (c.x2 <= c.x1 || c.y2 <= c.y1) return;
+    c.shade = MakeSolidShade(rgb, rule);
+    Record(c, c.y1, c.y2);
 }
 
 void OutlineRect(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2, uint32_t rgb,
@@ -454,76 +589,24 @@ void OutlineRect(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int 
 
 void PlotPixel(uint32_t* frame, const Clip& clip, int x, int y, uint32_t rgb, const DrawRule& rule) {
     if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
-    const Shade shade = MakeSolidShade(rgb, rule);
-    RunSolid(frame, y, x, x + 1, shade);
+    FillRect(frame, clip, x, y, x + 1, y + 1, rgb, rule);
 }
-
-namespace {
-
-// Bresenham in closed form: step i of the longer axis, the other coordinate
-// rounded to the nearest pixel with halves toward the end.
-void ThinLine(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2, const Shade& shade) {
-    const int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
-    const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
-    const bool alongX = dx >= dy;
-    const int64_t n = alongX ? dx : dy, m = alongX ? dy : dx;
-    const int64_t major0 = alongX ? x1 : y1, minor0 = alongX ? y1 : x1;
-    const int majorStep = alongX ? sx : sy, minorStep = alongX ? sy : sx;
-    const int majorLo = alongX ? clip.left : clip.top, majorHi = alongX ? clip.right : clip.bottom;
-    const int minorLo = alongX ? clip.top : clip.left, minorHi = alongX ? clip.bottom : clip.right;
-    // Only the steps whose major coordinate is inside the clip.
-    int64_t first = 0, last = n;
-    if (majorStep > 0) {
-        first = std::max<int64_t>(first, majorLo - major0);
-        last = std::min<int64_t>(last, majorHi - 1 - major0);
-    } else {
-        first = std::max<int64_t>(first, major0 - (majorHi - 1));
-        last = std::min<int64_t>(last, major0 - majorLo);
-    }
-    for (int64_t i = first; i <= last; i++) {
-        const int64_t offset =
-            n == 0 ? 0 : static_cast<int64_t>((static_cast<__int128>(2 * i) * m + n) / (2 * static_cast<__int128>(n)));
-        const int64_t major = major0 + majorStep * i, minor = minor0 + minorStep * offset;
-        if (minor < minorLo || minor >= minorHi) continue;
-        const int x = static_cast<int>(alongX ? major : minor), y = static_cast<int>(alongX ? minor : major);
-        RunSolid(frame, y, x, x + 1, shade);
-    }
-}
-
-// The rectangle around the segment between the end pixels' centres.
-void ThickLine(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2, int thickness,
-               const Shade& shade) {
-    const double ax = x1 + 0.5, ay = y1 + 0.5, dx = double(x2) - x1, dy = double(y2) - y1;
-    // sqrt is rounded exactly everywhere; the last bit of hypot is up to the library.
-    const double squared = dx * dx + dy * dy;
-    const double length = std::sqrt(squared);
-    if (length == 0.0) return;
-    const double half = thickness / 2.0;
-    const double nx = -dy / length * half, ny = dx / length * half;
-    const double left = std::min({ax + nx, ax - nx, ax + dx + nx, ax + dx - nx});
-    const double right = std::max({ax + nx, ax - nx, ax + dx + nx, ax + dx - nx});
-    const double top = std::min({ay + ny, ay - ny, ay + dy + ny, ay + dy - ny});
-    const double bottom = std::max({ay + ny, ay - ny, ay + dy + ny, ay + dy - ny});
-    const int x0 = static_cast<int>(std::clamp(std::floor(left), double(clip.left), double(clip.right)));
-    const int xEnd = static_cast<int>(std::clamp(std::ceil(right) + 1, double(clip.left), double(clip.right)));
-    const int y0 = static_cast<int>(std::clamp(std::floor(top), double(clip.top), double(clip.bottom)));
-    const int yEnd = static_cast<int>(std::clamp(std::ceil(bottom) + 1, double(clip.top), double(clip.bottom)));
-    for (int y = y0; y < yEnd; y++)
-        for (int x = x0; x < xEnd; x++) {
-            const double px = x + 0.5 - ax, py = y + 0.5 - ay;
-            const double along = px * dx + py * dy, across = std::fabs(px * dy - py * dx);
-            if (along >= 0 && along <= squared && across <= half * length) RunSolid(frame, y, x, x + 1, shade);
-        }
-}
-
-} // namespace
 
 void DrawLine(uint32_t* frame, const Clip& clip, int x1, int y1, int x2, int y2, uint32_t rgb, int thickness,
               const DrawRule& rule) {
     if (clip.Empty()) return;
-    const Shade shade = MakeSolidShade(rgb, rule);
-    if (thickness <= 1) ThinLine(frame, clip, x1, y1, x2, y2, shade);
-    else ThickLine(frame, clip, x1, y1, x2, y2, thickness, shade);
+    Command c = MakeCommand(thickness <= 1 ? Command::Op::ThinLine : Command::Op::ThickLine, frame, clip);
+    c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.thickness = thickness;
+    c.shade = MakeSolidShade(rgb, rule);
+    int64_t top = std::min(y1, y2), bottom = int64_t{std::max(y1, y2)} + 1;
+    if (thickness > 1) {
+        const ThickShape shape(x1, y1, x2, y2, thickness, clip);
+        if (shape.x0 >= shape.xEnd) return;
+        top = shape.y0, bottom = shape.yEnd;
+    }
+    top = std::max<int64_t>(top, clip.top);
+    bottom = std::min<int64_t>(bottom, clip.bottom);
+    Record(c, static_cast<int>(top), static_cast<int>(std::max(top, bottom)));
 }
 
 } // namespace plat::raster

@@ -1,6 +1,12 @@
-// The software rasterizer: every drawing operation of the platform, straight
-// into the 640 x 480 frame. The window, the headless tests and screenshots all
-// read this one frame, so they agree byte for byte. Only platform/ includes it.
+// The software rasterizer: every drawing operation of the platform, into the
+// 640 x 480 frame. The window, the headless tests and screenshots all read
+// this one frame, so they agree byte for byte. Only platform/ includes it.
+//
+// Draws are recorded, then rasterized in horizontal bands by the game's
+// thread and a pool of drawing threads (BandThreads in all), each band
+// running its draws in the order they were made: the pixels are the same on
+// any number of threads. Whatever reads the frame calls Finish first, and
+// whatever frees texels a recorded draw may read does so too.
 //
 // Pixel rules
 // -----------
@@ -163,10 +169,17 @@ Path BestPath();
 void UsePath(Path path);  // an unavailable path falls back to the best one
 Path ActivePath();
 
-// Threads that rasterize a frame in horizontal bands; every count gives the
-// same pixels. 0 asks for the machine's default.
+// Rasterizes every draw recorded so far; the frame is complete when it returns.
+void Finish();
+
+// Threads that rasterize a frame in horizontal bands, the game's own
+// included; every count gives the same pixels. 0 asks for the default: the
+// processors this process may run on, or SHMUP_DRAW_THREADS when it is set.
+// Takes effect with the next draw.
 void SetBandThreads(int count);
 int BandThreads();
+// Finishes the frame and ends the drawing threads; the next draw starts them again.
+void StopBandThreads();
 
 // Pixels drawn since the program started (for the frame benchmark).
 uint64_t DrawnPixels();

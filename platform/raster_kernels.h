@@ -321,7 +321,8 @@ template <class I, Blend B, Variant V>
 void SharedRowsBilinear(const ImageJob& job) {
     using Wide = typename I::Wide;
     constexpr int32_t kSteps = (FRAME_WIDTH + I::N - 1) / I::N;
-    alignas(64) static Wide across[2][kSteps];  // the rasterizer runs on one thread
+    static_assert(sizeof(Wide) * 2 * kSteps <= ROW_CACHE_BYTES);
+    auto* across = static_cast<Wide(*)[kSteps]>(job.rowCache);  // each thread has its own
     int32_t held[2] = {-1, -1};                 // texel row in each, or none
     const AxisDraw<I, B, V> d(job);
     // References, not a structured binding: clang 14 cannot capture one.

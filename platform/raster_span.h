@@ -3,6 +3,7 @@
 // each row's first pixel worked out. The span routines exist once per
 // instruction set (raster_kernels.h).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "platform/raster.h"
 
@@ -67,7 +68,12 @@ struct ImageJob {
     int32_t u0;
     const int32_t* columns;
     const uint16_t* weights;
+    // ROW_CACHE_BYTES of scratch, 64-byte aligned, of the thread that draws.
+    void* rowCache;
 };
+
+// Room for two frame-wide rows of weighed texels in any instruction set's form.
+constexpr size_t ROW_CACHE_BYTES = 2 * FRAME_WIDTH * 16;
 
 using ImageRoutine = void (*)(const ImageJob& job);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 #include "platform/graphics.h"
+#include "platform/raster.h"
 #include "platform/render_state.h"
 
 namespace {
@@ -31,6 +32,7 @@ int SaveScreenRect(int x1, int y1, int x2, int y2, const char* path, int type, i
     x2 = std::min(x2, SCREEN_WIDTH);
     y2 = std::min(y2, SCREEN_HEIGHT);
     if (x2 <= x1 || y2 <= y1) return -1;
+    plat::raster::Finish();
     const int width = x2 - x1, height = y2 - y1;
 
     const int rowBytes = (width * 3 + 3) & ~3;

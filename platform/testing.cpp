@@ -39,6 +39,7 @@ void Reset() {
     ClearSavedFileFaults();
     ForceVideoFallback(nullptr);
     plat::raster::UsePath(plat::raster::BestPath());
+    plat::raster::SetBandThreads(0);
 }
 
 std::vector<RasterPath> AvailableRasterPaths() {
@@ -54,11 +55,16 @@ RasterPath ActiveRasterPath() { return static_cast<RasterPath>(plat::raster::Act
 
 uint64_t DrawnPixels() { return plat::raster::DrawnPixels(); }
 
+void UseBandThreads(int count) { plat::raster::SetBandThreads(count); }
+
+int BandThreads() { return plat::raster::BandThreads(); }
+
 int PresentCount() { return presents; }
 
 bool ReadBackBuffer(std::vector<uint32_t>* argb) {
     const uint32_t* frame = plat::render::Current().frame;
     if (!frame || !argb) return false;
+    plat::raster::Finish();
     argb->assign(frame, frame + size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
     return true;
 }
@@ -66,6 +72,7 @@ bool ReadBackBuffer(std::vector<uint32_t>* argb) {
 uint32_t BackBufferPixel(int x, int y) {
     const uint32_t* frame = plat::render::Current().frame;
     if (!frame || x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+    plat::raster::Finish();
     return frame[size_t(y) * SCREEN_WIDTH + x];
 }
 

@@ -45,6 +45,10 @@ std::vector<RasterPath> AvailableRasterPaths();
 void UseRasterPath(RasterPath path);
 RasterPath ActiveRasterPath();
 uint64_t DrawnPixels();  // by the rasterizer since the program started
+// Threads the rasterizer draws its bands on, the game's own included (0: the
+// default); every count draws the same pixels. Reset goes back to the default.
+void UseBandThreads(int count);
+int BandThreads();
 
 // The picture.
 bool ReadBackBuffer(std::vector<uint32_t>* argb); // 640*480, 0xAARRGGBB

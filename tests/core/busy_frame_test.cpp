@@ -1,11 +1,13 @@
 // The frame benchmark's busy scene, drawn headless: every draw of the same
-// world is the same picture (the next frame, a fresh start of the kit), and
-// drawing leaves the random sequence alone.
+// world is the same picture (the next frame, a fresh start of the kit, on one
+// thread and in bands on several), and drawing leaves the random sequence
+// alone.
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <set>
 #include <vector>
 #include "bench/busy_scene.h"
+#include "platform/band_threads.h"
 #include "platform/bits_log.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -47,7 +49,11 @@ protected:
     }
 };
 
-TEST_F(BusyFrameTest, EveryDrawOfTheSceneIsTheSamePicture) {
+// The parameter: the threads every frame after the first is drawn on.
+class BusyFrameBandsTest : public BusyFrameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BusyFrameBandsTest, EveryDrawOfTheSceneIsTheSamePicture) {
+    plat::test::UseBandThreads(1);
     DrawBusyFrame();
     const std::vector<uint32_t> first = Picture();
     LogWords(first);
@@ -55,6 +61,7 @@ TEST_F(BusyFrameTest, EveryDrawOfTheSceneIsTheSamePicture) {
     EXPECT_GT(std::set<uint32_t>(first.begin(), first.end()).size(), 1000u);
 
     // Nothing one frame draws changes the next.
+    plat::test::UseBandThreads(GetParam());
     DrawBusyFrame();
     EXPECT_TRUE(SamePicture(first, Picture())) << "second frame";
 
@@ -63,10 +70,13 @@ TEST_F(BusyFrameTest, EveryDrawOfTheSceneIsTheSamePicture) {
     ShutdownKit();
     plat::test::Reset();
     ASSERT_TRUE(StartWithCommonAssets({}));
+    plat::test::UseBandThreads(GetParam());
     FillAll();
     DrawBusyFrame();
     EXPECT_TRUE(SamePicture(first, Picture())) << "after a fresh start";
 }
+
+INSTANTIATE_TEST_SUITE_P(Bands, BusyFrameBandsTest, ::testing::ValuesIn(kBandThreadCounts), BandThreadsName);
 
 // Replays fast-forwarded run several logic steps for each frame drawn, so a
 // draw that took a random number or changed the world would change every

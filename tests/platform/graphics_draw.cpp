@@ -13,9 +13,9 @@ constexpr uint32_t kSource = 0xC85000;      // s = (200, 80, 0)
 
 } // namespace
 
-using DrawTest = HeadlessTest;
+using DrawTest = BandedTest;
 
-TEST_F(DrawTest, BlendModesFollowTheIntegerRules) {
+TEST_P(DrawTest, BlendModesFollowTheIntegerRules) {
     const ImageHandle opaque = SolidImage("opaque.png", 4, 4, 0xFF000000 | kSource);
     const ImageHandle half = SolidImage("half.png", 4, 4, 0x80000000 | kSource);
     ASSERT_GT(opaque, 0);
@@ -59,7 +59,7 @@ TEST_F(DrawTest, BlendModesFollowTheIntegerRules) {
     }
 }
 
-TEST_F(DrawTest, ColorScaleDarkensImagesRectanglesAndLinesAndIsClamped) {
+TEST_P(DrawTest, ColorScaleDarkensImagesRectanglesAndLinesAndIsClamped) {
     const ImageHandle white = SolidImage("white.png", 2, 2, 0xFFFFFFFF);
     Fill(0);
     SetDrawColorScale(128, 300, -40);
@@ -77,7 +77,7 @@ TEST_F(DrawTest, ColorScaleDarkensImagesRectanglesAndLinesAndIsClamped) {
     EXPECT_EQ(Rgb(0, 0), 0x583131u);
 }
 
-TEST_F(DrawTest, ColorKeyCutsPixelsOnlyWithTheTransparentFlag) {
+TEST_P(DrawTest, ColorKeyCutsPixelsOnlyWithTheTransparentFlag) {
     // Key green: the green pixel is cut out; black stays a colour.
     SetLoadColorKey(0, 255, 0);
     WritePng("keyed.png", 3, 1, {0xFF00FF00, 0xFFFF0000, 0xFF000000});
@@ -112,7 +112,7 @@ TEST_F(DrawTest, ColorKeyCutsPixelsOnlyWithTheTransparentFlag) {
     }
 }
 
-TEST_F(DrawTest, ClipEdgesAreExclusiveAndClearIgnoresThem) {
+TEST_P(DrawTest, ClipEdgesAreExclusiveAndClearIgnoresThem) {
     const ImageHandle white = SolidImage("white.png", 64, 64, 0xFFFFFFFF);
     Fill(0);
     SetDrawClip(10, 3, 20, 8);
@@ -203,7 +203,7 @@ std::vector<std::string> TexelMap(int left, int top, int size, int w) {
 
 } // namespace
 
-TEST_F(DrawTest, CentreRoundsDownMirrorAndNegativeScale) {
+TEST_P(DrawTest, CentreRoundsDownMirrorAndNegativeScale) {
     struct Case {
         int w, h;
         double scale;
@@ -239,7 +239,7 @@ TEST_F(DrawTest, CentreRoundsDownMirrorAndNegativeScale) {
     }
 }
 
-TEST_F(DrawTest, RotatedImagesCoverThePixelsWhoseCentresMapInside) {
+TEST_P(DrawTest, RotatedImagesCoverThePixelsWhoseCentresMapInside) {
     const ImageHandle square = NumberedImage("square.png", 2, 2);
     const ImageHandle big = NumberedImage("big.png", 4, 4);
     struct Case {
@@ -278,7 +278,7 @@ TEST_F(DrawTest, RotatedImagesCoverThePixelsWhoseCentresMapInside) {
     EXPECT_EQ(DrawnBox(&redX, &redY).right, -1);
 }
 
-TEST_F(DrawTest, ClipNeverChangesWhichTexelAPixelGets) {
+TEST_P(DrawTest, ClipNeverChangesWhichTexelAPixelGets) {
     const ImageHandle image = NumberedImage("image.png", 37, 23);
     SetScaleFilter(SAMPLE_BILINEAR);
     SetBlendMode(BLEND_TRANSLUCENT, 200);
@@ -303,7 +303,7 @@ TEST_F(DrawTest, ClipNeverChangesWhichTexelAPixelGets) {
     EXPECT_GT(inside, 1500);
 }
 
-TEST_F(DrawTest, FractionalPositionsStartAtTheFirstCentreInside) {
+TEST_P(DrawTest, FractionalPositionsStartAtTheFirstCentreInside) {
     // Column x of the 4x1 image has red 50x + 50.
     WritePng("row.png", 4, 1, {0xFF320000, 0xFF640000, 0xFF960000, 0xFFC80000});
     const ImageHandle image = LoadImageFile("row.png", 0);
@@ -339,7 +339,7 @@ TEST_F(DrawTest, FractionalPositionsStartAtTheFirstCentreInside) {
     EXPECT_EQ(Rgb(2, 30), 0u);
 }
 
-TEST_F(DrawTest, BilinearSamplingWeighsTexelCentresAndClampsAtTheEdge) {
+TEST_P(DrawTest, BilinearSamplingWeighsTexelCentresAndClampsAtTheEdge) {
     WritePng("ramp.png", 2, 1, {0xFF000000, 0xFFFFFFFF});
     WritePng("fringe.png", 2, 1, {0xFFFF0000, 0x00000000});
     // Sheet cells red | blue: a cell never samples its neighbour.
@@ -383,7 +383,7 @@ TEST_F(DrawTest, BilinearSamplingWeighsTexelCentresAndClampsAtTheEdge) {
     }
 }
 
-TEST_F(DrawTest, ImagePartIsCutToTheImageAndMirroredInPlace) {
+TEST_P(DrawTest, ImagePartIsCutToTheImageAndMirroredInPlace) {
     // Pixel (x, y) of the 4x4 image has colour (40x+10, 40y+10, 200).
     std::vector<uint32_t> px(16);
     for (int y = 0; y < 4; ++y)
@@ -415,7 +415,7 @@ TEST_F(DrawTest, ImagePartIsCutToTheImageAndMirroredInPlace) {
     EXPECT_EQ(DrawImagePart(50, 50, 0, 0, 2, 2, 0, 1, 0), -1);
 }
 
-TEST_F(DrawTest, LinesStepAlongTheLongerAxisAndEveryPixelBlendsOnce) {
+TEST_P(DrawTest, LinesStepAlongTheLongerAxisAndEveryPixelBlendsOnce) {
     struct Case {
         int x1, y1, x2, y2;
         std::vector<std::pair<int, int>> pixels;
@@ -469,3 +469,5 @@ TEST_F(DrawTest, LinesStepAlongTheLongerAxisAndEveryPixelBlendsOnce) {
         for (int x = 0; x < 8; ++x) ink += Rgb(x, y) == 0xFFFFFFu;
     EXPECT_GT(ink, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bands, DrawTest, ::testing::ValuesIn(kBandThreadCounts), BandThreadsName);

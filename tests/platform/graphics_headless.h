@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "band_threads.h"
 #include "files_temp_folder.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
@@ -50,6 +51,15 @@ protected:
     }
 
     static uint32_t Rgb(int x, int y) { return plat::test::BackBufferPixel(x, y) & 0x00FFFFFF; }
+};
+
+// The same checks on every count of kBandThreadCounts, the parameter.
+class BandedTest : public HeadlessTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        plat::test::UseBandThreads(GetParam());
+    }
 };
 
 // Channels equal within the tolerance of SDL's integer blitters.

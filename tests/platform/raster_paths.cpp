@@ -1,4 +1,5 @@
-// Every instruction-set path of the rasterizer draws the same bytes.
+// Every instruction-set path of the rasterizer, on any number of threads,
+// draws the same bytes as plain C++ on one.
 #include "bits_log.h"
 #include "graphics_headless.h"
 
@@ -42,9 +43,9 @@ void DrawScene(const std::vector<ImageHandle>& images) {
 
 } // namespace
 
-using RasterPathTest = HeadlessTest;
+using RasterPathTest = BandedTest;
 
-TEST_F(RasterPathTest, EveryPathDrawsTheSameBytes) {
+TEST_P(RasterPathTest, EveryPathDrawsTheSameBytes) {
     // Odd sizes, one-texel rows and columns (the bilinear edge cases), alpha
     // and keyed texels.
     Sequence s;
@@ -64,6 +65,7 @@ TEST_F(RasterPathTest, EveryPathDrawsTheSameBytes) {
 
     const std::vector<plat::test::RasterPath> paths = plat::test::AvailableRasterPaths();
     ASSERT_EQ(paths.front(), plat::test::RasterPath::Plain);
+    plat::test::UseBandThreads(1);
     plat::test::UseRasterPath(plat::test::RasterPath::Plain);
     DrawScene(images);
     std::vector<uint32_t> plain;
@@ -72,6 +74,7 @@ TEST_F(RasterPathTest, EveryPathDrawsTheSameBytes) {
     size_t drawn = 0;
     for (uint32_t p : plain) drawn += p != 0xFF000000u;
     EXPECT_GT(drawn, 30000u);
+    plat::test::UseBandThreads(GetParam());
     for (plat::test::RasterPath path : paths) {
         SCOPED_TRACE(static_cast<int>(path));
         plat::test::UseRasterPath(path);
@@ -85,3 +88,5 @@ TEST_F(RasterPathTest, EveryPathDrawsTheSameBytes) {
         EXPECT_EQ(differ, 0u) << "first at " << first % 640 << "," << first / 640;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Bands, RasterPathTest, ::testing::ValuesIn(kBandThreadCounts), BandThreadsName);

@@ -2,7 +2,7 @@
 // pixel, the plain way: every pixel of the clip mapped into the image on its
 // own, sampled and blended. The rasterizer cuts spans, skips clear texels and
 // takes shortcuts for unrotated and unscaled draws; none of that may change a
-// byte, on any instruction-set path.
+// byte, on any instruction-set path or any number of threads.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -126,9 +126,9 @@ ImageHandle Load(const Picture& p, const std::string& name) {
 
 } // namespace
 
-using RasterRulesTest = HeadlessTest;
+using RasterRulesTest = BandedTest;
 
-TEST_F(RasterRulesTest, ImageDrawsMatchThePixelRulesOnEveryPath) {
+TEST_P(RasterRulesTest, ImageDrawsMatchThePixelRulesOnEveryPath) {
     Sequence s;
     std::vector<Picture> pictures;
     std::vector<ImageHandle> images;
@@ -233,3 +233,5 @@ TEST_F(RasterRulesTest, ImageDrawsMatchThePixelRulesOnEveryPath) {
                               << (first < picture.size() ? expected[first] : 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Bands, RasterRulesTest, ::testing::ValuesIn(kBandThreadCounts), BandThreadsName);
