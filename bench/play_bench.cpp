@@ -9,7 +9,8 @@
 //     play_bench [PATH]    PATH: the rasterizer's instruction set ("AVX-512",
 //                          "AVX2", "SSE2", "plain C++"), else the best there is
 // Each pass runs in a process of its own from a fresh working folder, as a
-// fresh start of the game. Run it on a quiet machine, on several cores
+// fresh start of the game. Frames of play follow one another at once; the
+// loading screens keep the game's pace of 60 frames a second. Run it on a quiet machine, on several cores
 // (taskset -c 2-7) when the default thread count is to mean anything.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 #include "bench/headless_bench.h"
 #include "core/asset_loader.h"
@@ -86,9 +88,14 @@ bool TimedFrame() {
     Segment& segment = CurrentSegment();
     const auto start = std::chrono::steady_clock::now();
     const bool running = RunMainLoopFrame();
-    segment.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const auto end = std::chrono::steady_clock::now();
+    segment.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     // The help's record of every step is not needed here.
     trace.clear();
+    // Loading screens keep the game's own pace (the headless clock does not
+    // wait), so what runs beside the game thread gets the time it has in play.
+    if (segment.loading)
+        std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(kBudgetMs * 1000)));
     return running;
 }
 
