@@ -2,10 +2,13 @@
 // Sound effects are converted to that format once at load; each has n voices
 // that share its samples, so up to n plays overlap.
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
+#include "platform/decode_threads.h"
 #include "platform/handle_table.h"
 #include "platform/internal.h"
 #include "platform/streams.h"
@@ -63,7 +66,7 @@ bool Drain(SDL_AudioStream* stream, const void* data, size_t bytes, size_t silen
 // Whole WAV in memory to the mixer format; false for anything SDL cannot read.
 // The layout is converted first at the file's rate, so the resampler only
 // ever sees 16-bit samples, whose silence is 0.
-bool DecodeWav(const std::vector<uint8_t>& file, std::vector<int16_t>* out) {
+bool DecodeWav(const AssetBytes& file, std::vector<int16_t>* out) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!rw) return false;
     SDL_AudioSpec wavFormat;
@@ -85,6 +88,26 @@ bool DecodeWav(const std::vector<uint8_t>& file, std::vector<int16_t>* out) {
     out->resize(std::min(out->size(), static_cast<size_t>(frames) * MIX_CHANNELS));
     return true;
 }
+
+// One sound file read and decoded to the mixer's format.
+class SoundJob : public plat::detail::DecodeJob {
+public:
+    explicit SoundJob(const char* path) : source_(LocateAsset(path)) {}
+    uint64_t Weight() const override { return source_ ? source_->Size() : samples.size() * sizeof(int16_t); }
+    void Run(const std::atomic<bool>& cancel) override {
+        AssetBytes file;
+        ok = source_ && source_->Read(&file, cancel) && file.size() <= INT32_MAX && DecodeWav(file, &samples);
+        source_.reset();
+    }
+
+    bool ok = false;
+    std::vector<int16_t> samples;
+
+private:
+    std::unique_ptr<AssetSource> source_;
+};
+
+std::string JobName(const char* path) { return std::string("sound ") + path; }
 
 void MixSoundEffectsLocked(int32_t* accumulator, int frames) {
     g_sounds.ForEach([&](SoundEffect& sound) {
@@ -120,14 +143,22 @@ void AudioCallback(void*, Uint8* stream, int length) {
 
 SoundHandle LoadSoundEffect(const char* path, int voices) {
     if (!path || voices < 1) return -1;
-    std::vector<uint8_t> file;
-    if (!ReadWholeStream(path, &file) || file.size() > INT32_MAX) return -1;
+    std::unique_ptr<plat::detail::DecodeJob> job =
+        plat::detail::TakeDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
+    auto* decoded = static_cast<SoundJob*>(job.get());
+    if (!decoded || !decoded->ok) return -1;
     auto sound = std::make_unique<SoundEffect>();
-    if (!DecodeWav(file, &sound->samples)) return -1;
+    sound->samples = std::move(decoded->samples);
     sound->frames = static_cast<uint32_t>(sound->samples.size() / MIX_CHANNELS);
     sound->voices.resize(static_cast<size_t>(voices));
     AudioLock lock;
     return g_sounds.Add(std::move(sound));
+}
+
+int PrefetchSoundEffect(const char* path) {
+    if (!path) return -1;
+    plat::detail::PrefetchDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
+    return 0;
 }
 
 int SetSoundEffectVolume(int volume, SoundHandle sound) {
