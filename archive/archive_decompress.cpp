@@ -18,18 +18,23 @@ int64_t CompressedBlockSize(const uint8_t* block, size_t blockSize) {
     return Load32(block);
 }
 
-int64_t DecompressArchiveData(const uint8_t* block, size_t blockSize, uint8_t* output,
-                              size_t outputSize) {
-    if (!block || blockSize < COMPRESSED_HEAD_SIZE) return -1;
-    uint32_t decompressed = Load32(block);
-    uint32_t compressed = Load32(block + 4);
-    uint8_t escape = block[8];
-    if (compressed != blockSize || decompressed != outputSize) return -1;
-    if (outputSize && !output) return -1;
+bool ArchiveBlockDecoder::Start(const uint8_t head[COMPRESSED_HEAD_SIZE], size_t blockSize, uint8_t* output,
+                                size_t outputSize) {
+    if (Load32(head + 4) != blockSize || Load32(head) != outputSize || (outputSize && !output)) return false;
+    output_ = output;
+    outputSize_ = outputSize;
+    position_ = 0;
+    escape_ = head[8];
+    return true;
+}
 
-    const uint8_t* in = block + COMPRESSED_HEAD_SIZE;
-    const uint8_t* end = block + blockSize;
-    size_t pos = 0;
+int64_t ArchiveBlockDecoder::Feed(const uint8_t* bytes, size_t count, bool last) {
+    const uint8_t escape = escape_;
+    uint8_t* const output = output_;
+    const size_t outputSize = outputSize_;
+    size_t pos = position_;
+    const uint8_t* in = bytes;
+    const uint8_t* const end = bytes + count;
     while (in < end) {
         uint8_t b = *in++;
         if (b != escape) {
@@ -37,7 +42,12 @@ int64_t DecompressArchiveData(const uint8_t* block, size_t blockSize, uint8_t* o
             output[pos++] = b;
             continue;
         }
-        if (in == end) return -1;
+        const uint8_t* element = in - 1;
+        if (in == end) {
+            if (last) return -1;
+            in = element;
+            break;
+        }
         uint8_t k = *in++;
         if (k == escape) {
             if (pos == outputSize) return -1;
@@ -48,7 +58,11 @@ int64_t DecompressArchiveData(const uint8_t* block, size_t blockSize, uint8_t* o
         unsigned width = (v & 3) + 1;
         if (width > 3) return -1;
         size_t extra = (v & 4) ? 1 : 0;
-        if (size_t(end - in) < extra + width) return -1;
+        if (size_t(end - in) < extra + width) {
+            if (last) return -1;
+            in = element;
+            break;
+        }
         size_t length = ((v >> 3) | (extra ? size_t(*in++) << 5 : 0)) + 4;
         size_t distance = in[0];
         if (width >= 2) distance |= size_t(in[1]) << 8;
@@ -72,5 +86,17 @@ int64_t DecompressArchiveData(const uint8_t* block, size_t blockSize, uint8_t* o
         }
         pos += length;
     }
-    return pos == outputSize ? int64_t(decompressed) : -1;
+    position_ = pos;
+    if (last && pos != outputSize) return -1;
+    return in - bytes;
+}
+
+int64_t DecompressArchiveData(const uint8_t* block, size_t blockSize, uint8_t* output,
+                              size_t outputSize) {
+    if (!block || blockSize < COMPRESSED_HEAD_SIZE) return -1;
+    ArchiveBlockDecoder decoder;
+    if (!decoder.Start(block, blockSize, output, outputSize) ||
+        decoder.Feed(block + COMPRESSED_HEAD_SIZE, blockSize - COMPRESSED_HEAD_SIZE, true) < 0)
+        return -1;
+    return int64_t(outputSize);
 }

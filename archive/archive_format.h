@@ -95,3 +95,24 @@ int64_t CompressedBlockSize(const uint8_t* block, size_t blockSize);
 // cut off, reaches before the output start or past its end.
 int64_t DecompressArchiveData(const uint8_t* block, size_t blockSize, uint8_t* output,
                               size_t outputSize);
+
+// The same decode as the block's bytes come, in pieces of any size, so the
+// whole block is never held: the head first, then the codes.
+class ArchiveBlockDecoder {
+public:
+    // False when the head's sizes are not blockSize and outputSize.
+    bool Start(const uint8_t head[COMPRESSED_HEAD_SIZE], size_t blockSize, uint8_t* output, size_t outputSize);
+    // Decodes the whole elements at the start of the bytes and returns how
+    // many bytes they took (the rest begin an element still to come), or -1
+    // for a damaged block. last: the bytes end the block, so all of them
+    // must be taken and the output filled.
+    int64_t Feed(const uint8_t* bytes, size_t count, bool last);
+
+private:
+    uint8_t* output_ = nullptr;
+    size_t outputSize_ = 0;
+    size_t position_ = 0;
+    uint8_t escape_ = 0;
+};
+// Bytes of the longest element: an element cut off leaves fewer than these.
+constexpr size_t COMPRESSED_MAX_ELEMENT = 6;

@@ -2,7 +2,11 @@
 // table reference before it is followed, looks names up and reads entries.
 #include "archive/archive_reader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include "platform/archive_support.h"
@@ -104,6 +108,72 @@ bool GetEntry(const ArchiveState& s, const ArchiveDirRecord& dir, uint32_t index
     if (s.header.version < 2) out->compressedSize = ARCHIVE_STORED;
     return true;
 }
+
+// Pieces a whole entry is read in: a compressed one never holds more of its
+// block than this, and a cancel is seen between pieces.
+constexpr size_t ENTRY_PIECE = size_t{256} << 10;
+
+// Descrambled bytes at an absolute offset of the archive; false on a short read.
+using DescrambledReader = std::function<bool(uint64_t offset, uint8_t* buffer, size_t n)>;
+
+// An entry's contents into out, which holds exactly its size: a stored entry
+// read in place, a compressed one decoded piece by piece as its block is read.
+bool ReadWholeEntry(const DescrambledReader& read, uint64_t start, const ArchiveFileEntry& e, uint8_t* out,
+                    const std::atomic<bool>* cancel) {
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    if (e.compressedSize == ARCHIVE_STORED) {
+        for (size_t at = 0; at < e.size; at += ENTRY_PIECE) {
+            if (cancelled() || !read(start + at, out + at, std::min<size_t>(ENTRY_PIECE, e.size - at))) return false;
+        }
+        return true;
+    }
+    uint8_t head[COMPRESSED_HEAD_SIZE];
+    ArchiveBlockDecoder decoder;
+    if (!read(start, head, sizeof head) || !decoder.Start(head, e.compressedSize, out, e.size)) return false;
+    const size_t codes = e.compressedSize - COMPRESSED_HEAD_SIZE;
+    auto* piece = static_cast<uint8_t*>(AllocKitMemory(std::min(ENTRY_PIECE, codes + 1)));
+    bool ok = piece != nullptr;
+    // Bytes of a cut-off element wait at the piece's start for the rest.
+    size_t at = 0, waiting = 0;
+    while (ok) {  // once at least, for an empty block too
+        const size_t n = std::min(ENTRY_PIECE - waiting, codes - at);
+        ok = !cancelled() && read(start + COMPRESSED_HEAD_SIZE + at, piece + waiting, n);
+        at += n;
+        const int64_t used = ok ? decoder.Feed(piece, waiting + n, at == codes) : -1;
+        ok = used >= 0;
+        if (!ok || at == codes) break;
+        waiting = waiting + n - size_t(used);
+        memmove(piece, piece + used, waiting);
+    }
+    FreeKitMemory(piece);
+    return ok;
+}
+
+// An archived file read apart from the open archive and the stream table:
+// the archive file opened anew, the entry found beforehand.
+class ArchiveEntrySource : public AssetSource {
+public:
+    ArchiveEntrySource(std::unique_ptr<PositionalFile> file, const uint8_t key[ARCHIVE_KEY_SIZE], uint64_t start,
+                       const ArchiveFileEntry& entry)
+        : file_(std::move(file)), start_(start), entry_(entry) {
+        memcpy(key_, key, sizeof key_);
+    }
+    uint64_t Size() const override { return entry_.size; }
+    bool Read(AssetBytes* out, const std::atomic<bool>& cancel) override {
+        const DescrambledReader read = [this](uint64_t offset, uint8_t* buffer, size_t n) {
+            if (!file_->ReadAt(offset, buffer, n)) return false;
+            DescrambleArchiveBytes(n, buffer, offset, key_);
+            return true;
+        };
+        return out->Allocate(entry_.size) && ReadWholeEntry(read, start_, entry_, out->data(), &cancel);
+    }
+
+private:
+    std::unique_ptr<PositionalFile> file_;
+    uint8_t key_[ARCHIVE_KEY_SIZE];
+    uint64_t start_;
+    ArchiveFileEntry entry_;
+};
 
 bool IsDir(const ArchiveFileEntry& e) { return (e.attributes & ARCHIVE_DIR_ATTRIBUTE) != 0; }
 bool IsCompressed(const ArchiveFileEntry& e) { return e.compressedSize != ARCHIVE_STORED; }
@@ -405,6 +475,15 @@ int GetArchiveFileLocation(ArchiveState* state, const char* path, uint64_t* offs
     return 0;
 }
 
+std::unique_ptr<AssetSource> LocateArchiveAsset(ArchiveState* s, const char* archiveFile, const char* path) {
+    ArchiveFileEntry e;
+    if (!s || s->inMemory || FindArchiveFileEntry(path, s, &e) != 0) return nullptr;
+    std::unique_ptr<PositionalFile> file = PositionalFile::Open(archiveFile);
+    if (!file) return nullptr;
+    return std::make_unique<ArchiveEntrySource>(std::move(file), s->key, uint64_t(s->header.dataStart) + e.dataOffset,
+                                                e);
+}
+
 int OpenFileInArchive(ArchiveStream* stream, ArchiveState* s, const char* path, int async) {
     ArchiveFileEntry e;
     if (!stream || FindArchiveFileEntry(path, s, &e) != 0) return -1;
@@ -413,19 +492,15 @@ int OpenFileInArchive(ArchiveStream* stream, ArchiveState* s, const char* path, 
     fresh.entry = e;
     fresh.async = async;
     if (IsCompressed(e)) {
-        uint64_t start = uint64_t(s->header.dataStart) + e.dataOffset;
+        const uint64_t start = uint64_t(s->header.dataStart) + e.dataOffset;
         fresh.contents = static_cast<uint8_t*>(AllocKitMemory(e.size ? e.size : 1));
         if (!fresh.contents) return -1;
-        bool ok;
-        if (s->inMemory) {
-            ok = DecompressArchiveData(s->image + start, e.compressedSize, fresh.contents, e.size) >= 0;
-        } else {
-            auto* block = static_cast<uint8_t*>(AllocKitMemory(e.compressedSize));
-            ok = block && ReadDescrambled(*s, start, block, e.compressedSize) &&
-                 DecompressArchiveData(block, e.compressedSize, fresh.contents, e.size) >= 0;
-            FreeKitMemory(block);
-        }
-        if (!ok) {
+        const DescrambledReader read = [s](uint64_t offset, uint8_t* buffer, size_t n) {
+            if (!s->inMemory) return ReadDescrambled(*s, offset, buffer, n);
+            memcpy(buffer, s->image + offset, n);
+            return true;
+        };
+        if (!ReadWholeEntry(read, start, e, fresh.contents, nullptr)) {
             FreeKitMemory(fresh.contents);
             return -1;
         }

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include "archive/archive_format.h"
+#include <memory>
 #include "platform/files.h"
+#include "platform/streams.h"
 
 struct ArchiveState {
     ArchiveHeader header{};
@@ -70,6 +72,11 @@ int GetArchiveFileLocation(ArchiveState* state, const char* path, uint64_t* offs
                            uint32_t* size);
 
 int OpenFileInArchive(ArchiveStream* stream, ArchiveState* state, const char* path, int async);
+// The source of a whole entry of a streaming archive, read apart from the
+// open archive (archiveFile is its file, opened anew): a compressed entry is
+// decoded straight into the buffer that is kept, its block read a piece at a
+// time. Null when the entry is missing or refused.
+std::unique_ptr<AssetSource> LocateArchiveAsset(ArchiveState* state, const char* archiveFile, const char* path);
 int64_t ReadArchiveStream(ArchiveStream* stream, void* buffer, size_t count);
 int SeekArchiveStream(ArchiveStream* stream, int64_t offset, int origin);
 int64_t TellArchiveStream(ArchiveStream* stream);

@@ -58,6 +58,7 @@ const StreamFunctions ROUTED_SET = {
     OpenRoutedStream, RoutedStreamClose, RoutedStreamTell, RoutedStreamSeek,
     RoutedStreamRead, RoutedStreamEof,   RoutedStreamIdle, StreamChangeDir,
     StreamGetDir,     RoutedFindFirst,   RoutedFindNext,   RoutedFindClose,
+    LocateRoutedAsset,
 };
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -275,6 +276,19 @@ StreamHandle OpenRoutedStream(const char* path, int cacheFlag, int unused, int a
     g_openFiles[slot] = std::move(record);
     ++g_openFileCount;
     return StreamHandle(slot) | OPEN_FILE_HANDLE_BITS;
+}
+
+std::unique_ptr<AssetSource> LocateRoutedAsset(const char* path) {
+    if (!path) return nullptr;
+    std::string name;
+    const int index = RouteArchivePath(path, &name);
+    if (index == ROUTE_FAILED) return nullptr;
+    if (index < 0) return LocatePlainAsset(path);
+    // Inside an archived folder the archive is the only place looked at.
+    CachedArchive& archive = *g_archives[index];
+    std::unique_ptr<AssetSource> source = LocateArchiveAsset(&archive.state, archive.path.c_str(), name.c_str());
+    ReleaseArchive(index);
+    return source;
 }
 
 int RoutedStreamClose(StreamHandle h) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "platform/streams.h"
 
@@ -20,6 +21,7 @@ const StreamFunctions& RoutedStreamFunctions();
 int FlushArchiveCache();
 
 StreamHandle OpenRoutedStream(const char* path, int cacheFlag, int unused, int asyncFlag);
+std::unique_ptr<AssetSource> LocateRoutedAsset(const char* path);
 int RoutedStreamClose(StreamHandle h);
 int64_t RoutedStreamTell(StreamHandle h);
 int RoutedStreamSeek(StreamHandle h, int64_t offset, int origin);

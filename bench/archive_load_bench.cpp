@@ -155,7 +155,7 @@ int main() {
     SetArchiveKey(ConfiguredArchiveKey());
 
     auto readAll = [&] {
-        std::vector<uint8_t> bytes;
+        AssetBytes bytes;
         for (const auto* list : {&assets.images, &assets.sounds})
             for (const std::string& path : *list)
                 if (!ReadWholeStream(path.c_str(), &bytes)) return false;

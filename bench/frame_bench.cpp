@@ -17,7 +17,6 @@
 //                                          processor time a frame, for a
 //                                          shared machine
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -29,18 +28,18 @@
 #include <string>
 #include <vector>
 #include "bench/busy_scene.h"
+#include "bench/headless_bench.h"
 #include "core/world.h"
 #include "core/world_update.h"
 #include "game/wiring.h"
 #include "platform/graphics.h"
 #include "platform/testing.h"
-#include "presentation/placeholder_assets.h"
 
 namespace {
 
 using namespace busy_scene;
 
-constexpr double kBudgetMs = 1000.0 / 60.0;
+using namespace headless_bench;
 
 // Milliseconds of each frame, sorted. With update, the fight goes on: each
 // frame's kills, hits and gunfire, then the world update.
@@ -61,10 +60,6 @@ std::vector<double> Measure(int frames, bool update) {
     return ms;
 }
 
-double Percentile(const std::vector<double>& sorted, double p) {
-    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
-}
-
 // Processor time of every thread of the process: what a frame costs when the
 // machine is shared, less the time the threads waited for a core.
 double ProcessorMilliseconds() {
@@ -79,29 +74,7 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The tree is made in a child process, so its memory is not in our peak.
-bool WriteTree(const std::string& root) {
-    const pid_t child = fork();
-    if (child == 0) {
-        std::string error;
-        const bool ok = WritePlaceholderTree(root, &error);
-        if (!ok) std::fprintf(stderr, "placeholder tree: %s\n", error.c_str());
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 std::string ThreadsName(int threads) { return std::to_string(threads) + (threads == 1 ? " thread" : " threads"); }
-
-const char* PathName(plat::test::RasterPath p) {
-    switch (p) {
-    case plat::test::RasterPath::Avx512: return "AVX-512";
-    case plat::test::RasterPath::Avx2: return "AVX2";
-    case plat::test::RasterPath::Sse2: return "SSE2";
-    default: return "plain C++";
-    }
-}
 
 } // namespace
 
@@ -130,15 +103,12 @@ int main(int argc, char** argv) {
     if (argc > 2) {
         // One path alone, several runs: on a shared machine the quietest run
         // and the processor time tell more than one long run.
-        const auto paths = plat::test::AvailableRasterPaths();
-        const auto path = std::find_if(paths.begin(), paths.end(), [&](plat::test::RasterPath p) {
-            return std::string(PathName(p)) == argv[2];
-        });
-        if (path == paths.end()) {
+        plat::test::RasterPath path;
+        if (!FindPath(argv[2], &path)) {
             std::fprintf(stderr, "no path named %s here\n", argv[2]);
             return 1;
         }
-        plat::test::UseRasterPath(*path);
+        plat::test::UseRasterPath(path);
         plat::test::UseBandThreads(argc > 3 ? std::max(0, std::atoi(argv[3])) : 1);
         Measure(5, false);  // warm-up
         for (int run = 0; run < 5; run++) {

@@ -22,6 +22,8 @@ int LoadedStage = 0;
 namespace {
 
 constexpr int kSoundVoices = 3;
+// Entries whose decode is asked for ahead of the step that loads them.
+constexpr int kLoadAhead = 48;
 
 struct StageSetLists {
     AssetList enemies;
@@ -76,6 +78,64 @@ void WalkList(AssetList list) {
     }
 }
 
+// The lists one step of a set walks, in order; none when it loads nothing.
+int SetLists(int set, AssetList lists[3]) {
+    if (set == ASSET_SET_COMMON) {
+        lists[0] = CommonImageList();
+        lists[1] = SharedEnemyImageList();
+        lists[2] = CommonSoundList();
+        return 3;
+    }
+    if (set >= ASSET_SET_STAGE1 && set <= ASSET_SET_STAGE5) {
+        lists[0] = kStageSets[set - ASSET_SET_STAGE1].enemies;
+        lists[1] = kStageSets[set - ASSET_SET_STAGE1].backgrounds;
+        return 2;
+    }
+    if (set == ASSET_SET_SOUNDS && !SoundsLoaded) {
+        lists[0] = CommonSoundList();
+        return 1;
+    }
+    return 0;
+}
+
+// Asks the loader threads for entries first to first + count - 1 of a set,
+// each under the colour key its own step will set: the one last before it in
+// the walk, or for an entry ahead of the walk's first key the key the
+// previous step left, the set's last (unknown in the set's first step).
+void PrefetchEntries(int set, int first, int count) {
+    AssetList lists[3];
+    const int listCount = SetLists(set, lists);
+    const AssetEntry* lastKey = nullptr;
+    for (int l = 0; l < listCount; l++)
+        for (const AssetEntry& e : lists[l])
+            if (e.kind == AssetKind::ColorKey) lastKey = &e;
+    const AssetEntry* key = nullptr;
+    int index = 0;
+    for (int l = 0; l < listCount; l++) {
+        for (const AssetEntry& e : lists[l]) {
+            if (e.kind == AssetKind::ColorKey) {
+                key = &e;
+                continue;
+            }
+            const int i = index++;
+            if (i >= first + count) return;
+            const AssetEntry* k = key ? key : i > 0 ? lastKey : nullptr;
+            char name[512];
+            if (i < first || (e.kind != AssetKind::Sound && (!k || !ImageFileName(e.path, name, sizeof name))))
+                continue;
+            switch (e.kind) {
+            case AssetKind::Image: PrefetchImageFile(name, k->keyR, k->keyG, k->keyB); break;
+            case AssetKind::Grid:
+                PrefetchImageGrid(name, e.frames, e.columns, e.rows, e.cellWidth, e.cellHeight, k->keyR, k->keyG,
+                                  k->keyB);
+                break;
+            case AssetKind::Sound: PrefetchSoundEffect(e.path); break;
+            case AssetKind::ColorKey: break;
+            }
+        }
+    }
+}
+
 // Every table both lists of a stage set fill, all frames of each, shared
 // tables included.
 int FreeStageSetImages(int stage) {
@@ -97,6 +157,8 @@ int FreeStage4Images() { return FreeStageSetImages(4); }
 int FreeStage5Images() { return FreeStageSetImages(5); }
 
 std::span<const NamedAssetList> AllAssetLists() { return kAllLists; }
+
+void PrefetchAssetSet(int set) { PrefetchEntries(set, 0, kLoadAhead); }
 
 bool LoadImageItem(const char* path, ImageHandle* out, int index) {
     if (index != LoadStep) return false;
@@ -156,6 +218,7 @@ int LoadAssetStep(int set) {
     } else if (set == ASSET_SET_SOUNDS) {
         if (!SoundsLoaded) LoadCommonSounds();
     }
+    PrefetchEntries(set, LoadStep + 1, kLoadAhead);
     ++LoadStep;
     SetLogEnabled(1);
     return result;

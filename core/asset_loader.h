@@ -77,6 +77,12 @@ std::span<const NamedAssetList> AllAssetLists();
 // loaded completely, otherwise 0.
 int LoadAssetStep(int set);
 
+// Asks the loader threads to decode the first entries of a set ahead, each
+// under the colour key its own step will set. Nothing is loaded before its
+// step: a step only hands over what was decoded (LoadAssetStep itself asks
+// for the entries after its own as it goes).
+void PrefetchAssetSet(int set);
+
 // The index rule of one entry: each loads only when index equals LoadStep.
 bool LoadImageItem(const char* path, ImageHandle* out, int index);
 bool LoadImageGridItem(const char* path, int frames, int columns, int rows, int w, int h,

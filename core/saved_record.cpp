@@ -239,11 +239,11 @@ bool SavedRecordFile::FinishPair(SavedRecordFile& first, void* firstOut, SavedRe
                "); the save of " + first.path_ + " and " + second.path_ + " in it is not finished.\n");
         return false;
     case ReadResult::READ: {
-        std::vector<uint8_t> sealed = journal;
-        std::memset(sealed.data() + offsetof(PairJournalHeader, checksum), 0, sizeof(uint32_t));
-        const bool ours = std::equal(start.begin(), start.end(), sealed.begin());
+        // Ours when it is this pair's header and names over its own checksum.
+        std::vector<uint8_t> sealed = start;
+        sealed.insert(sealed.end(), journal.begin() + long(start.size()), journal.end());
         SealJournal(sealed);
-        if (ours && sealed == journal) break;
+        if (sealed == journal) break;
         journalFile.Reject();
         [[fallthrough]];
     }

@@ -1,15 +1,19 @@
 // Small services of the archive reader: memory, two-byte text rules, file times.
 #include "platform/archive_support.h"
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include "platform/testing.h"
 
 namespace {
-size_t g_largestRequest = 0;
+// Loader threads allocate too.
+std::atomic<size_t> g_largestRequest{0};
 } // namespace
 
 void* AllocKitMemory(size_t bytes) {
-    if (bytes > g_largestRequest) g_largestRequest = bytes;
+    size_t largest = g_largestRequest.load(std::memory_order_relaxed);
+    while (bytes > largest && !g_largestRequest.compare_exchange_weak(largest, bytes)) {
+    }
     return std::malloc(bytes);
 }
 
@@ -60,9 +64,7 @@ LocalDateTime LocalDateFromFileTime(uint64_t fileTime) {
 namespace plat::test {
 
 size_t LargestKitAllocation() {
-    const size_t largest = g_largestRequest;
-    g_largestRequest = 0;
-    return largest;
+    return g_largestRequest.exchange(0);
 }
 
 } // namespace plat::test

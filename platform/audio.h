@@ -7,6 +7,8 @@ constexpr int PLAY_ONCE = 0;
 constexpr int PLAY_LOOP = 1;
 
 SoundHandle LoadSoundEffect(const char* path, int voices);
+// Decoding ahead, as PrefetchImageFile does for images.
+int PrefetchSoundEffect(const char* path);
 int SetSoundEffectVolume(int volume, SoundHandle sound);
 int PlaySoundEffect(SoundHandle sound, int playType, int restart);
 int FreeSoundEffect(SoundHandle sound);

@@ -2,12 +2,15 @@
 // Sound effects are converted to that format once at load; each has n voices
 // that share its samples, so up to n plays overlap.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
+#include "platform/decode_threads.h"
 #include "platform/handle_table.h"
 #include "platform/internal.h"
 #include "platform/log.h"
@@ -69,7 +72,7 @@ uint32_t ReadLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uin
 // chunks claim more than the file holds is refused first, with the reason.
 // SDL reads files that start with "RIFF", or with "WAVE" (no RIFF header);
 // anything else is left to SDL to refuse.
-bool RiffChunksFit(const std::vector<uint8_t>& file, std::string* reason) {
+bool RiffChunksFit(std::span<const uint8_t> file, std::string* reason) {
     auto tooLong = [&](const uint8_t* id, uint32_t claimed, size_t held) {
         *reason = "its '" + std::string(reinterpret_cast<const char*>(id), 4) + "' chunk claims " +
                   std::to_string(claimed) + " bytes, the file holds " + std::to_string(held);
@@ -99,7 +102,7 @@ bool RiffChunksFit(const std::vector<uint8_t>& file, std::string* reason) {
 // and for a rate the mixer does not take (reason says so).
 // The layout is converted first at the file's rate, so the resampler only
 // ever sees 16-bit samples, whose silence is 0.
-bool DecodeWav(const std::vector<uint8_t>& file, std::vector<int16_t>* out, std::string* reason) {
+bool DecodeWav(const AssetBytes& file, std::vector<int16_t>* out, std::string* reason) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!rw) return false;
     SDL_AudioSpec wavFormat;
@@ -126,6 +129,28 @@ bool DecodeWav(const std::vector<uint8_t>& file, std::vector<int16_t>* out, std:
     out->resize(std::min(out->size(), static_cast<size_t>(frames) * MIX_CHANNELS));
     return true;
 }
+
+// One sound file read and decoded to the mixer's format.
+class SoundJob : public plat::detail::DecodeJob {
+public:
+    explicit SoundJob(const char* path) : source_(LocateAsset(path)) {}
+    uint64_t Weight() const override { return source_ ? source_->Size() : samples.size() * sizeof(int16_t); }
+    void Run(const std::atomic<bool>& cancel) override {
+        AssetBytes file;
+        ok = source_ && source_->Read(&file, cancel) && file.size() <= INT32_MAX &&
+             RiffChunksFit({file.data(), file.size()}, &reason) && DecodeWav(file, &samples, &reason);
+        source_.reset();
+    }
+
+    bool ok = false;
+    std::vector<int16_t> samples;
+    std::string reason;  // why a file that was read is refused
+
+private:
+    std::unique_ptr<AssetSource> source_;
+};
+
+std::string JobName(const char* path) { return std::string("sound ") + path; }
 
 void MixSoundEffectsLocked(int32_t* accumulator, int frames) {
     g_sounds.ForEach([&](SoundEffect& sound) {
@@ -161,18 +186,26 @@ void AudioCallback(void*, Uint8* stream, int length) {
 
 SoundHandle LoadSoundEffect(const char* path, int voices) {
     if (!path || voices < 1) return -1;
-    std::vector<uint8_t> file;
-    if (!ReadWholeStream(path, &file) || file.size() > INT32_MAX) return -1;
-    std::string reason;
-    auto sound = std::make_unique<SoundEffect>();
-    if (!RiffChunksFit(file, &reason) || !DecodeWav(file, &sound->samples, &reason)) {
-        if (!reason.empty()) WriteLogLine(("Sound effect not loaded: " + std::string(path) + ": " + reason + "\n").c_str());
+    std::unique_ptr<plat::detail::DecodeJob> job =
+        plat::detail::TakeDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
+    auto* decoded = static_cast<SoundJob*>(job.get());
+    if (!decoded || !decoded->ok) {
+        if (decoded && !decoded->reason.empty())
+            WriteLogLine(("Sound effect not loaded: " + std::string(path) + ": " + decoded->reason + "\n").c_str());
         return -1;
     }
+    auto sound = std::make_unique<SoundEffect>();
+    sound->samples = std::move(decoded->samples);
     sound->frames = static_cast<uint32_t>(sound->samples.size() / MIX_CHANNELS);
     sound->voices.resize(static_cast<size_t>(voices));
     AudioLock lock;
     return g_sounds.Add(std::move(sound));
+}
+
+int PrefetchSoundEffect(const char* path) {
+    if (!path) return -1;
+    plat::detail::PrefetchDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
+    return 0;
 }
 
 int SetSoundEffectVolume(int volume, SoundHandle sound) {

@@ -3,13 +3,16 @@
 // names whose case differs from the files on disk.
 #include "platform/files.h"
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include "platform/archive_support.h"
 #include "platform/handle_table.h"
+#include "platform/decode_threads.h"
 
 namespace {
 
@@ -166,6 +169,35 @@ StreamHandle PlainFileOpen(const char* path, int, int, int) {
     }
     int32_t handle = g_files.Add(std::make_unique<PlainFile>(f));
     return handle < 0 ? 0 : static_cast<StreamHandle>(handle);
+}
+
+std::unique_ptr<PositionalFile> PositionalFile::Open(const char* path) {
+    if (!path) return nullptr;
+    const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<PositionalFile>(new PositionalFile(fd, static_cast<uint64_t>(st.st_size)));
+}
+
+PositionalFile::~PositionalFile() { close(fd_); }
+
+bool PositionalFile::ReadAt(uint64_t offset, void* buffer, size_t n) const {
+    plat::detail::WaitAsSlowDisk();
+    auto* out = static_cast<uint8_t*>(buffer);
+    while (n > 0) {
+        if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+        const ssize_t got = pread(fd_, out, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        offset += static_cast<uint64_t>(got);
+        n -= static_cast<size_t>(got);
+    }
+    return true;
 }
 
 int PlainFileClose(StreamHandle file) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 #include "platform/types.h"
@@ -40,6 +41,25 @@ int PlainGetDir(char* buffer, size_t size); // -1 when it does not fit
 FindHandle PlainFindFirst(const char* pattern, FindResult* result);
 int PlainFindNext(FindHandle find, FindResult* result);
 int PlainFindClose(FindHandle find);
+
+// A regular file opened for reads at given offsets: it keeps no position, so
+// it may be read from any thread, apart from the stream table. The game path
+// is resolved as PlainFileOpen resolves it.
+class PositionalFile {
+public:
+    static std::unique_ptr<PositionalFile> Open(const char* path); // null when missing or not a regular file
+    ~PositionalFile();
+    PositionalFile(const PositionalFile&) = delete;
+    PositionalFile& operator=(const PositionalFile&) = delete;
+    uint64_t Size() const { return size_; }
+    // Exactly n bytes from offset; false on an error or a short read.
+    bool ReadAt(uint64_t offset, void* buffer, size_t n) const;
+
+private:
+    PositionalFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    int fd_;
+    uint64_t size_;
+};
 
 // Host path of a game path: '\\' -> '/', then each missing component matched
 // without regard to ASCII case. The path is returned unchanged where nothing matches.

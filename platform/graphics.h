@@ -61,6 +61,14 @@ ImageHandle LoadImageFile(const char* path, int unused);
 int LoadImageGrid(const char* path, int count, int columns, int rows,
                   int cellWidth, int cellHeight, ImageHandle* table);
 int SetLoadColorKey(int r, int g, int b);
+// Decoding ahead: the file is read, decoded and keyed on the loader threads
+// under the colour key given, and a later LoadImageFile (LoadImageGrid, cut
+// the same way) of the same path while that key is set takes the result
+// instead of decoding. Loads take them in the order they were asked for: one
+// asked for earlier and not loaded by then is dropped.
+int PrefetchImageFile(const char* path, int keyR, int keyG, int keyB);
+int PrefetchImageGrid(const char* path, int count, int columns, int rows, int cellWidth, int cellHeight,
+                      int keyR, int keyG, int keyB);
 int GetImageSize(ImageHandle image, int* width, int* height);
 int DeleteImage(ImageHandle image);
 int DeleteAllImages(int unused);

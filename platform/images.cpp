@@ -1,9 +1,12 @@
 // PNG decoding and the image handle table. Each image keeps one decoded copy,
 // the texels the rasterizer samples; each frame of a grid gets its cell's
 // texels row after row, so a turned draw reads a few pages, not one a row of
-// a wide sheet (whose rows would also share cache sets).
+// a wide sheet (whose rows would also share cache sets). Files are read and
+// decoded on the loader threads (ahead of time when the game asks for that);
+// the handles are made on the game thread when the game loads the file.
 #include <png.h>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <csetjmp>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/decode_threads.h"
 #include "platform/graphics.h"
 #include "platform/handle_table.h"
 #include "platform/log.h"
@@ -44,15 +48,18 @@ struct Image {
 plat::detail::HandleTable<Image> images;
 uint32_t colorKey = 0;  // 0x00RRGGBB
 
-// libpng reads from memory; errors longjmp back to DecodePng.
+// libpng reads from memory; errors longjmp back to DecodePng. A cancel ends
+// the decode as a bad file would.
 struct MemoryReader {
     const uint8_t* data;
     size_t size;
     size_t position;
+    const std::atomic<bool>* cancel;
 };
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (reader->cancel->load(std::memory_order_relaxed)) png_error(png, "cancelled");
     if (length > reader->size - reader->position) png_error(png, "truncated");
     std::memcpy(out, reader->data + reader->position, length);
     reader->position += length;
@@ -79,12 +86,13 @@ bool ChunksFit(const uint8_t* data, size_t size) {
 // as stored in the file (no gamma handling is asked of libpng, so none
 // happens), palette, grey and tRNS expanded, 16-bit channels rounded to 8.
 // No object with a destructor lives here: libpng's errors longjmp out.
-bool DecodePng(const uint8_t* data, size_t size, uint32_t** texelsOut, int* widthOut, int* heightOut) {
+bool DecodePng(const uint8_t* data, size_t size, const std::atomic<bool>& cancel, uint32_t** texelsOut,
+               int* widthOut, int* heightOut) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksFit(data, size)) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
-    MemoryReader reader{data, size, 0};
+    MemoryReader reader{data, size, 0, &cancel};
     uint32_t* volatile texels = nullptr;
     png_bytep* volatile rows = nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -127,21 +135,6 @@ bool DecodePng(const uint8_t* data, size_t size, uint32_t** texelsOut, int* widt
     return true;
 }
 
-// Reads and decodes a PNG through the stream table and applies the colour key.
-std::unique_ptr<Texels> LoadSheet(const char* path) {
-    std::vector<uint8_t> bytes;
-    auto sheet = std::make_unique<Texels>();
-    if (!path || !ReadWholeStream(path, &bytes) ||
-        !DecodePng(bytes.data(), bytes.size(), &sheet->data, &sheet->width, &sheet->height)) {
-        WriteLogLine(("画像ファイルの読み込みに失敗しました: " + std::string(path ? path : "") + "\n").c_str());
-        return nullptr;
-    }
-    const size_t count = size_t(sheet->width) * size_t(sheet->height);
-    for (uint32_t* p = sheet->data; p != sheet->data + count; ++p)
-        if ((*p & 0x00FFFFFF) == colorKey) *p = 0;
-    return sheet;
-}
-
 // The view's clear margins are measured once, here.
 plat::raster::Texture ViewOf(const Texels& texels, int x, int y, int w, int h) {
     plat::raster::Texture view{texels.data + size_t(y) * texels.width + x, texels.width, w, h};
@@ -149,17 +142,13 @@ plat::raster::Texture ViewOf(const Texels& texels, int x, int y, int w, int h) {
     return view;
 }
 
-ImageHandle Store(std::unique_ptr<const Texels> texels, const plat::raster::Texture& view) {
-    return images.Add(std::make_unique<Image>(Image{std::move(texels), view}));
-}
-
 // A w x h cell from (x, y), in its own texels; transparent where it runs off
-// the sheet.
-ImageHandle StoreCell(const Texels& sheet, int x, int y, int w, int h) {
+// the sheet. Null when there is no memory for it.
+std::unique_ptr<Image> CutCell(const Texels& sheet, int x, int y, int w, int h) {
     auto own = std::make_unique<Texels>();
     const size_t count = size_t(w) * size_t(h);
     own->data = static_cast<uint32_t*>(std::calloc(count + plat::raster::TexturePadding(size_t(w)), 4));
-    if (!own->data) return -1;
+    if (!own->data) return nullptr;
     own->width = w;
     own->height = h;
     const int columns = std::min(w, sheet.width - x);
@@ -167,7 +156,92 @@ ImageHandle StoreCell(const Texels& sheet, int x, int y, int w, int h) {
         std::memcpy(own->data + size_t(row) * w, sheet.data + size_t(y + row) * sheet.width + x,
                     size_t(columns) * 4);
     const plat::raster::Texture view = ViewOf(*own, 0, 0, w, h);
-    return Store(std::move(own), view);
+    return std::make_unique<Image>(Image{std::move(own), view});
+}
+
+// How a file is cut into frames; no frames: one whole image.
+struct Cut {
+    int frames = 0, columns = 0, rows = 0, width = 0, height = 0;
+};
+
+bool CutFits(const Cut& c) {
+    return c.columns > 0 && c.rows > 0 && c.width > 0 && c.height > 0 && c.width <= int64_t{kMaxImageSide} &&
+           c.height <= int64_t{kMaxImageSide} && uint64_t(c.width) * uint64_t(c.height) <= kMaxImagePixels &&
+           int64_t{c.width} * c.columns <= kMaxImageSide * 4 && int64_t{c.height} * c.rows <= kMaxImageSide * 4;
+}
+
+uint32_t KeyColor(int r, int g, int b) {
+    return MakeColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+}
+
+// One file read, decoded, keyed and cut: its pictures in frame order (null
+// for frames past the sheet's cells).
+class ImageJob : public plat::detail::DecodeJob {
+public:
+    ImageJob(const char* path, uint32_t key, const Cut& cut) : key_(key), cut_(cut), source_(LocateAsset(path)) {}
+    uint64_t Weight() const override { return source_ ? source_->Size() : texelBytes_; }
+    void Run(const std::atomic<bool>& cancel) override {
+        const std::unique_ptr<AssetSource> source = std::move(source_);
+        auto sheet = std::make_unique<Texels>();
+        {
+            AssetBytes bytes;
+            if (!source || !source->Read(&bytes, cancel) ||
+                !DecodePng(bytes.data(), bytes.size(), cancel, &sheet->data, &sheet->width, &sheet->height))
+                return;
+        }
+        const size_t count = size_t(sheet->width) * size_t(sheet->height);
+        for (uint32_t* p = sheet->data; p != sheet->data + count; ++p)
+            if ((*p & 0x00FFFFFF) == key_) *p = 0;
+        if (cut_.frames == 0) {
+            const plat::raster::Texture view = ViewOf(*sheet, 0, 0, sheet->width, sheet->height);
+            pictures.push_back(std::make_unique<Image>(Image{std::move(sheet), view}));
+        } else {
+            const int64_t cells = int64_t{cut_.columns} * cut_.rows;
+            for (int i = 0; i < cut_.frames; ++i) {
+                // Frames past the sheet's cells draw nothing.
+                pictures.push_back(i < cells ? CutCell(*sheet, cut_.width * (i % cut_.columns),
+                                                       cut_.height * (i / cut_.columns), cut_.width, cut_.height)
+                                             : nullptr);
+            }
+        }
+        for (const std::unique_ptr<Image>& picture : pictures)
+            if (picture) texelBytes_ += uint64_t(picture->texels->width) * uint64_t(picture->texels->height) * 4;
+        ok = true;
+    }
+
+    bool ok = false;
+    std::vector<std::unique_ptr<Image>> pictures;
+
+private:
+    uint32_t key_;
+    Cut cut_;
+    std::unique_ptr<AssetSource> source_;
+    uint64_t texelBytes_ = 0;
+};
+
+std::string JobName(const char* path, uint32_t key, const Cut& c) {
+    return "image " + std::to_string(key) + " " + std::to_string(c.frames) + " " + std::to_string(c.columns) + " " +
+           std::to_string(c.rows) + " " + std::to_string(c.width) + " " + std::to_string(c.height) + " " + path;
+}
+
+// The file's pictures under the colour key set now: decoded ahead when asked
+// for, else now. Null, with a log line, when it did not load.
+std::unique_ptr<ImageJob> TakeImage(const char* path, const Cut& cut) {
+    std::unique_ptr<ImageJob> image;
+    if (path) {
+        const uint32_t key = colorKey;
+        std::unique_ptr<plat::detail::DecodeJob> job = plat::detail::TakeDecode(
+            JobName(path, key, cut), [&] { return std::make_unique<ImageJob>(path, key, cut); });
+        image.reset(static_cast<ImageJob*>(job.release()));
+    }
+    if (image && image->ok) return image;
+    WriteLogLine(("画像ファイルの読み込みに失敗しました: " + std::string(path ? path : "") + "\n").c_str());
+    return nullptr;
+}
+
+void PrefetchImage(const char* path, const Cut& cut, int r, int g, int b) {
+    const uint32_t key = KeyColor(r, g, b);
+    plat::detail::PrefetchDecode(JobName(path, key, cut), [&] { return std::make_unique<ImageJob>(path, key, cut); });
 }
 
 } // namespace
@@ -184,37 +258,39 @@ bool LookUpImage(int32_t handle, plat::raster::Texture* out) {
 } // namespace plat::render
 
 ImageHandle LoadImageFile(const char* path, int) {
-    std::unique_ptr<Texels> sheet = LoadSheet(path);
-    if (!sheet) return -1;
-    const plat::raster::Texture view = ViewOf(*sheet, 0, 0, sheet->width, sheet->height);
-    return Store(std::move(sheet), view);
+    std::unique_ptr<ImageJob> image = TakeImage(path, Cut{});
+    return image ? images.Add(std::move(image->pictures[0])) : -1;
 }
 
 int LoadImageGrid(const char* path, int count, int columns, int rows, int cellWidth, int cellHeight,
                   ImageHandle* table) {
     if (!table || count <= 0) return -1;
-    const bool shapeOk = columns > 0 && rows > 0 && cellWidth > 0 && cellHeight > 0 &&
-                         cellWidth <= int64_t{kMaxImageSide} && cellHeight <= int64_t{kMaxImageSide} &&
-                         uint64_t(cellWidth) * uint64_t(cellHeight) <= kMaxImagePixels &&
-                         int64_t{cellWidth} * columns <= kMaxImageSide * 4 &&
-                         int64_t{cellHeight} * rows <= kMaxImageSide * 4;
-    std::unique_ptr<const Texels> sheet = shapeOk ? LoadSheet(path) : nullptr;
-    if (!sheet) {
+    const Cut cut{count, columns, rows, cellWidth, cellHeight};
+    std::unique_ptr<ImageJob> image = CutFits(cut) ? TakeImage(path, cut) : nullptr;
+    if (!image) {
         for (int i = 0; i < count; ++i) table[i] = -1;
         return -1;
     }
-    const int64_t cells = int64_t{columns} * rows;
-    for (int i = 0; i < count; ++i) {
-        // Frames past the sheet's cells draw nothing.
-        table[i] = i < cells ? StoreCell(*sheet, cellWidth * (i % columns), cellHeight * (i / columns), cellWidth,
-                                         cellHeight)
-                             : -1;
-    }
+    for (int i = 0; i < count; ++i) table[i] = image->pictures[i] ? images.Add(std::move(image->pictures[i])) : -1;
+    return 0;
+}
+
+int PrefetchImageFile(const char* path, int keyR, int keyG, int keyB) {
+    if (!path) return -1;
+    PrefetchImage(path, Cut{}, keyR, keyG, keyB);
+    return 0;
+}
+
+int PrefetchImageGrid(const char* path, int count, int columns, int rows, int cellWidth, int cellHeight, int keyR,
+                      int keyG, int keyB) {
+    const Cut cut{count, columns, rows, cellWidth, cellHeight};
+    if (!path || count <= 0 || !CutFits(cut)) return -1;
+    PrefetchImage(path, cut, keyR, keyG, keyB);
     return 0;
 }
 
 int SetLoadColorKey(int r, int g, int b) {
-    colorKey = MakeColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+    colorKey = KeyColor(r, g, b);
     return 0;
 }
 

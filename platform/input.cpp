@@ -1,6 +1,7 @@
 // Keyboard and pad 1, sampled once per PumpMessages. SDL scancodes and
 // DirectInput codes both name physical key positions.
 #include <SDL.h>
+#include <atomic>
 #include <cstring>
 #include "platform/input.h"
 #include "platform/render_state.h"
@@ -61,14 +62,34 @@ struct Input {
 };
 Input input;
 
-// What the tests inject; copied into the snapshot at the next pump.
+constexpr int kEscapeCode = 1;
+
+// What the tests inject, from any thread; copied into the snapshot at the
+// next pump.
 struct Injected {
-    unsigned char keys[256] = {};
-    InputBits padBits = 0;
-    int padCount = 0;
-    bool closeRequested = false;
+    std::atomic<unsigned char> keys[256] = {};
+    std::atomic<InputBits> padBits{0};
+    std::atomic<int> padCount{0};
+    std::atomic<bool> closeRequested{false};
 };
 Injected injected;
+
+// Escape seen down while the game thread waited for a decode: the next
+// sample shows it, even when the key was let go meanwhile.
+bool escapeHeld = false;
+
+bool EscapeDownNow() {
+    if (input.headless) return injected.keys[kEscapeCode] != 0;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    if (SDL_SCANCODE_ESCAPE < count && state[SDL_SCANCODE_ESCAPE]) return true;
+    // A press already let go is still in the queue.
+    SDL_Event events[32];
+    const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < n; i++)
+        if (events[i].key.keysym.scancode == SDL_SCANCODE_ESCAPE) return true;
+    return false;
+}
 
 InputBits ReadPad(SDL_Joystick* pad) {
     InputBits bits = 0;
@@ -114,24 +135,28 @@ void InputShutdown() {
 
 void InputOnPump() {
     if (input.headless) {
-        std::memcpy(input.keys, injected.keys, sizeof input.keys);
+        for (int i = 0; i < 256; i++) input.keys[i] = injected.keys[i];
         input.padBits = injected.padBits;
         input.padCount = injected.padCount;
-        return;
+    } else {
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        std::memset(input.keys, 0, sizeof input.keys);
+        for (const KeyMapping& k : kKeyTable) {
+            if (k.scancode < count && state[k.scancode]) input.keys[k.code] = 1;
+        }
+        input.padBits = input.pad ? ReadPad(input.pad) : 0;
     }
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    std::memset(input.keys, 0, sizeof input.keys);
-    for (const KeyMapping& k : kKeyTable) {
-        if (k.scancode < count && state[k.scancode]) input.keys[k.code] = 1;
-    }
-    input.padBits = input.pad ? ReadPad(input.pad) : 0;
+    if (escapeHeld) input.keys[kEscapeCode] = 1;
+    escapeHeld = false;
 }
 
-bool TakeCloseRequest() {
-    const bool requested = injected.closeRequested;
-    injected.closeRequested = false;
-    return requested;
+bool TakeCloseRequest() { return injected.closeRequested.exchange(false); }
+
+bool QuitKeyPressed() {
+    if (input.keys[kEscapeCode]) return true;
+    if (EscapeDownNow()) escapeHeld = true;
+    return escapeHeld;
 }
 
 } // namespace plat::render
@@ -151,7 +176,9 @@ void SetKey(int dikCode, bool down) {
     if (dikCode >= 0 && dikCode < 256) injected.keys[dikCode] = down ? 1 : 0;
 }
 
-void ReleaseAllKeys() { std::memset(injected.keys, 0, sizeof injected.keys); }
+void ReleaseAllKeys() {
+    for (std::atomic<unsigned char>& key : injected.keys) key = 0;
+}
 void SetPadCount(int count) { injected.padCount = count < 0 ? 0 : count; }
 void SetPadBits(InputBits bits) { injected.padBits = bits; }
 void RequestClose() { injected.closeRequested = true; }
@@ -165,5 +192,11 @@ int KeyCodeForScancode(int scancode) {
 } // namespace plat::test
 
 namespace plat::render {
-void ResetInjectedInput() { injected = Injected{}; }
+void ResetInjectedInput() {
+    plat::test::ReleaseAllKeys();
+    injected.padBits = 0;
+    injected.padCount = 0;
+    injected.closeRequested = false;
+    escapeHeld = false;
+}
 } // namespace plat::render

@@ -20,6 +20,12 @@ void LogShutdown();
 void StreamLayerStartup();
 void StreamLayerShutdown();
 
+// Kit (kit.cpp): while the game thread waits for a decode, whether the game
+// was told to quit (the window closed, SIGTERM, Escape down). What it saw is
+// kept for the next PumpMessages and input sample, so the loop then ends.
+// Never before the game's first frame.
+bool QuitAskedWhileWaiting();
+
 // Clock (clock.cpp).
 bool ClockIsFake();
 

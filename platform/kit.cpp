@@ -2,10 +2,12 @@
 // rasterizer's finished frame goes to one streaming texture per frame, which
 // SDL scales to the window.
 #include <SDL.h>
+#include <signal.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include "platform/decode_threads.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/raster.h"
@@ -34,8 +36,41 @@ struct Kit {
     bool shown = false;
     bool closed = false;
     bool inactive = false;
+    bool pumped = false;   // the game's frames have begun
 };
 Kit kit;
+
+// SIGTERM asks the game to stop: the loop ends as when the window closes,
+// saving on the way out, whether or not there is a window.
+volatile sig_atomic_t stopAsked = 0;
+struct sigaction previousStopAction {};
+bool stopHandlerInstalled = false;
+
+void OnStopSignal(int) { stopAsked = 1; }
+
+void InstallStopHandler() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    stopAsked = 0;
+    stopHandlerInstalled = sigaction(SIGTERM, &action, &previousStopAction) == 0;
+}
+
+void RemoveStopHandler() {
+    if (stopHandlerInstalled) sigaction(SIGTERM, &previousStopAction, nullptr);
+    stopHandlerInstalled = false;
+}
+
+// A quit the window's queue holds, left there for the pump.
+bool CloseEventQueued() {
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    SDL_Event events[32];
+    const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; i++)
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return false;
+}
 
 plat::render::Backend backend;
 uint32_t frameStorage[SCREEN_WIDTH * SCREEN_HEIGHT];
@@ -163,7 +198,8 @@ int PumpWindow() {
     SDL_Event e;
     while (!kit.closed && SDL_PollEvent(&e)) HandleEvent(e);
     while (!kit.closed && kit.inactive && BlocksWhileInactive()) {
-        if (SDL_WaitEvent(&e)) HandleEvent(e);
+        if (stopAsked) kit.closed = true;
+        else if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     }
     return kit.closed ? -1 : 0;
 }
@@ -211,6 +247,19 @@ void HoldVideoForWindow() {
 void ReleaseHeldVideo() {
     if (g_videoHeld) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_videoHeld = false;
+}
+
+bool QuitAskedWhileWaiting() {
+    if (!backend.started || !kit.pumped) return false;
+    if (stopAsked) {
+        kit.closed = true;
+    } else if (plat::render::Headless().enabled) {
+        if (plat::render::TakeCloseRequest()) kit.closed = true;
+    } else if (kit.window) {
+        SDL_PumpEvents();
+        if (CloseEventQueued()) kit.closed = true;
+    }
+    return kit.closed || plat::render::QuitKeyPressed();
 }
 
 } // namespace plat::detail
@@ -282,17 +331,21 @@ int InitKit() {
     plat::detail::LogStartup();
     plat::detail::AudioStartup(!headless);
     plat::detail::StreamLayerStartup();
+    plat::detail::DecodeThreadsStartup();
+    InstallStopHandler();
     return 0;
 }
 
 void ShutdownKit() {
     if (!backend.started) return;
+    plat::detail::DecodeThreadsShutdown();
     plat::detail::AudioShutdown();
     plat::detail::StreamLayerShutdown();
     plat::detail::LogShutdown();
     plat::raster::StopBandThreads();
     DeleteAllImages(0);
     plat::render::InputShutdown();
+    RemoveStopHandler();
     DestroyVideo();
     plat::render::ResetDrawState();
     backend = plat::render::Backend{};
@@ -307,6 +360,8 @@ int SetDrawTarget(int target) {
 
 int PumpMessages() {
     if (!backend.started) return -1;
+    kit.pumped = true;
+    if (stopAsked) kit.closed = true;
     int result = 0;
     if (plat::render::Headless().enabled) {
         if (plat::render::TakeCloseRequest()) kit.closed = true;

@@ -1,6 +1,6 @@
-// One Ogg Vorbis music track. The stream layer may only be used on the game
-// thread, so the whole file is read there; the audio callback decodes from
-// memory, resamples to the mixer rate, and loops from PCM sample 0 without a
+// One Ogg Vorbis music track. The whole file is read first (on a loader
+// thread, while the game thread waits) and kept; the audio callback decodes
+// from memory, resamples to the mixer rate, and loops from PCM sample 0 without a
 // gap. A new track starts at the next PresentFrame, so a volume set right
 // after PlayMusicFile applies from its first sample.
 #include <vorbis/vorbisfile.h>
@@ -10,6 +10,7 @@
 #include <vector>
 #include "platform/audio.h"
 #include "platform/audio_mixer.h"
+#include "platform/decode_threads.h"
 #include "platform/log.h"
 #include "platform/streams.h"
 #include "platform/testing.h"
@@ -22,7 +23,7 @@ using plat::detail::MIX_RATE;
 
 struct MusicTrack {
     std::string path;
-    std::vector<uint8_t> file; // the memory stream reads it; outlives the decoder
+    AssetBytes file; // the memory stream reads it; outlives the decoder
     OggVorbis_File vorbis{};
     bool vorbisOpen = false;
     int channels = 0;
@@ -110,7 +111,7 @@ int PlayMusicFile(const char* path, int playType) {
     StopMusicTrack();
     if (!path) return -1;
     auto track = std::make_unique<MusicTrack>();
-    if (!ReadWholeStream(path, &track->file) || track->file.size() > UINT32_MAX) return -1;
+    if (!plat::detail::ReadAssetWaiting(path, &track->file) || track->file.size() > UINT32_MAX) return -1;
     MemoryStream* source = OpenMemoryStream(track->file.data(), static_cast<uint32_t>(track->file.size()));
     if (!source) return -1;
     const ov_callbacks callbacks = {ReadCallback, SeekCallback, CloseCallback, TellCallback};

@@ -35,6 +35,9 @@ void InputShutdown();
 void InputOnPump();
 void ResetInjectedInput();
 bool TakeCloseRequest();     // a RequestClose not yet seen by the pump
+// Escape down in this frame's sample or now (SDL's events pumped first); a
+// press seen now shows in the next sample.
+bool QuitKeyPressed();
 
 // Test hooks (testing.cpp).
 struct HeadlessConfig {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include "platform/archive_support.h"
 #include "platform/internal.h"
 
 namespace {
@@ -11,6 +13,28 @@ namespace {
 constexpr StreamFunctions PLAIN_SET = {
     PlainFileOpen, PlainFileClose, PlainFileTell, PlainFileSeek, PlainFileRead, PlainFileEof,
     PlainFileIdle, PlainChangeDir, PlainGetDir, PlainFindFirst, PlainFindNext, PlainFindClose,
+    LocatePlainAsset,
+};
+
+// Pieces a whole file is read in, so a cancel is seen soon.
+constexpr size_t kReadPiece = size_t{1} << 20;
+
+class PlainAssetSource : public AssetSource {
+public:
+    explicit PlainAssetSource(std::unique_ptr<PositionalFile> file) : file_(std::move(file)) {}
+    uint64_t Size() const override { return file_->Size(); }
+    bool Read(AssetBytes* out, const std::atomic<bool>& cancel) override {
+        const uint64_t size = file_->Size();
+        if (size > SIZE_MAX || !out->Allocate(static_cast<size_t>(size))) return false;
+        for (size_t at = 0; at < out->size(); at += kReadPiece) {
+            if (cancel.load(std::memory_order_relaxed)) return false;
+            if (!file_->ReadAt(at, out->data() + at, std::min(kReadPiece, out->size() - at))) return false;
+        }
+        return true;
+    }
+
+private:
+    std::unique_ptr<PositionalFile> file_;
 };
 
 StreamLayerHooks g_hooks = {nullptr, nullptr};
@@ -127,31 +151,50 @@ int MemoryStreamIdle(uintptr_t stream) {
     return AsMemory(stream) ? 1 : -1;
 }
 
-bool ReadWholeStream(const char* path, std::vector<uint8_t>* out) {
-    if (!path || !out) return false;
-    StreamHandle h = StreamOpen(path, 0, 0, 0);
-    if (!h) return false;
-    std::vector<uint8_t> data;
-    // The size is only a hint: the data ends where the reads end.
-    if (StreamSeek(h, 0, SEEK_ORIGIN_END) == 0) {
-        int64_t size = StreamTell(h);
-        if (size > 0) data.reserve(static_cast<size_t>(std::min<int64_t>(size, int64_t{1} << 30)));
-        StreamSeek(h, 0, SEEK_ORIGIN_START);
+AssetBytes::AssetBytes(AssetBytes&& other) noexcept : data_(other.data_), size_(other.size_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+AssetBytes& AssetBytes::operator=(AssetBytes&& other) noexcept {
+    if (this != &other) {
+        FreeKitMemory(data_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
     }
-    bool ok = true;
-    uint8_t chunk[64 * 1024];
-    for (;;) {
-        int64_t n = StreamRead(chunk, 1, sizeof(chunk), h);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        data.insert(data.end(), chunk, chunk + n);
-        if (n == 0) break;
-    }
-    StreamClose(h);
-    if (ok) *out = std::move(data);
-    return ok;
+    return *this;
+}
+
+AssetBytes::~AssetBytes() { FreeKitMemory(data_); }
+
+bool AssetBytes::Allocate(size_t size) {
+    FreeKitMemory(data_);
+    size_ = 0;
+    data_ = static_cast<uint8_t*>(AllocKitMemory(size ? size : 1));
+    if (!data_) return false;
+    size_ = size;
+    return true;
+}
+
+std::unique_ptr<AssetSource> LocatePlainAsset(const char* path) {
+    std::unique_ptr<PositionalFile> file = PositionalFile::Open(path);
+    if (!file) return nullptr;
+    return std::make_unique<PlainAssetSource>(std::move(file));
+}
+
+std::unique_ptr<AssetSource> LocateAsset(const char* path) {
+    if (!path || !ActiveStreamFunctions.locate) return nullptr;
+    return ActiveStreamFunctions.locate(path);
+}
+
+bool ReadWholeStream(const char* path, AssetBytes* out) {
+    if (!out) return false;
+    std::unique_ptr<AssetSource> source = LocateAsset(path);
+    const std::atomic<bool> never{false};
+    AssetBytes bytes;
+    if (!source || !source->Read(&bytes, never)) return false;
+    *out = std::move(bytes);
+    return true;
 }
 
 void SetStreamLayerHooks(const StreamLayerHooks& hooks) {

@@ -2,9 +2,43 @@
 // stream sets loaders read through, and memory streams. The archive reader
 // installs its own table; until then the plain set is active.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include "platform/files.h"
+
+// A whole asset in one buffer that is kept as it is: the read, or the
+// archive's decode, writes straight into it and nothing copies it after.
+class AssetBytes {
+public:
+    AssetBytes() = default;
+    AssetBytes(AssetBytes&& other) noexcept;
+    AssetBytes& operator=(AssetBytes&& other) noexcept;
+    AssetBytes(const AssetBytes&) = delete;
+    AssetBytes& operator=(const AssetBytes&) = delete;
+    ~AssetBytes();
+    // size bytes, not yet written; false when there is no memory for them.
+    bool Allocate(size_t size);
+    uint8_t* data() { return data_; }
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// Where a whole asset's bytes are, found on the game thread through the
+// stream table; Read may then run on any thread, as it opened its own file
+// and shares nothing with the table. Read checks cancel between pieces and
+// gives up (false) once it is set.
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    virtual uint64_t Size() const = 0;  // of the bytes Read gives
+    virtual bool Read(AssetBytes* out, const std::atomic<bool>& cancel) = 0;
+};
 
 struct StreamFunctions {
     StreamHandle (*open)(const char* path, int cacheFlag, int unused, int asyncFlag);
@@ -19,6 +53,8 @@ struct StreamFunctions {
     FindHandle (*findFirst)(const char* pattern, FindResult* result);
     int (*findNext)(FindHandle find, FindResult* result);
     int (*findClose)(FindHandle find);
+    // The source of a whole asset; null when it is missing or unreadable.
+    std::unique_ptr<AssetSource> (*locate)(const char* path);
 };
 
 extern StreamFunctions ActiveStreamFunctions;
@@ -60,8 +96,13 @@ int64_t MemoryStreamRead(void* buffer, size_t elementSize, size_t count, uintptr
 int MemoryStreamEof(uintptr_t stream);
 int MemoryStreamIdle(uintptr_t stream);
 
-// Reads a whole asset through the active table; false when missing or unreadable.
-bool ReadWholeStream(const char* path, std::vector<uint8_t>* out);
+// The source of a whole asset through the active table, and the plain set's
+// own (a file on disk).
+std::unique_ptr<AssetSource> LocateAsset(const char* path);
+std::unique_ptr<AssetSource> LocatePlainAsset(const char* path);
+// Reads a whole asset through the active table, here and now; false when
+// missing or unreadable.
+bool ReadWholeStream(const char* path, AssetBytes* out);
 
 // InitKit and ShutdownKit call these (the archive reader registers them), so
 // the platform does not depend on the reader.

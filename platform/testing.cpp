@@ -38,6 +38,7 @@ void Reset() {
     plat::detail::ResetDialogScript();
     ClearSavedFileFaults();
     ForceVideoFallback(nullptr);
+    SetSlowAssetReads(0);
     plat::raster::UsePath(plat::raster::BestPath());
     plat::raster::SetBandThreads(0);
 }

@@ -100,4 +100,15 @@ void ClearSavedFileFaults();
 // The largest block the archive reader asked for since the last call.
 size_t LargestKitAllocation();
 
+// Loader threads: since the last call, the loads that found their decode
+// asked for ahead, and those whose decode only began when they asked.
+struct DecodeCounts {
+    int ahead = 0;
+    int onDemand = 0;
+};
+DecodeCounts TakeDecodeCounts();
+// Each read of an asset file first waits this long, as on a slow disk (0,
+// the default: none); Reset clears it.
+void SetSlowAssetReads(int milliseconds);
+
 } // namespace plat::test

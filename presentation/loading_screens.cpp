@@ -136,6 +136,9 @@ void StageLoadController(CMover* loader) {
         if (a == 1) {
             LoadStep = 0;
             ReleaseResidentStage();
+            // Decoding starts behind the closing shutter; the set still loads
+            // one entry a step from step 121.
+            PrefetchAssetSet(set);
         }
         if (a > kLoadFromStep) {
             loader->draw = DrawLoadingOverlay;

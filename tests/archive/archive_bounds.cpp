@@ -1,11 +1,17 @@
 // Sizes an archive claims meet the entry-size limit and the file before
 // anything is allocated: a decompression bomb and a false claim are refused,
-// entries up to the limit still read.
+// entries up to the limit still read, and one near the limit takes no more
+// memory than its own size.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+#include <fstream>
 #include <string>
 #include <vector>
+#include "archive/archive.h"
 #include "archive/archive_reader.h"
 #include "archive_fixture.h"
+#include "platform/graphics.h"
 #include "platform/testing.h"
 
 namespace {
@@ -99,6 +105,74 @@ TEST_F(ArchiveBounds, HeaderBlockBeyondTheLimitIsRefused) {
     SetArchiveEntrySizeLimit(gameLimit_);
     for (const std::vector<uint8_t>& read : ReadBothWays(archive, "file_with_a_long_name_7"))
         EXPECT_EQ(read, Bytes("x"));
+}
+
+// A 1 x 1 PNG of `size` bytes: the rest is a private chunk of zeros that
+// decoders pass over.
+std::vector<uint8_t> PaddedPng(size_t size) {
+    const uint32_t pixel = 0xFF336699u;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = 1;
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t length = 0;
+    EXPECT_NE(png_image_write_to_memory(&image, nullptr, &length, 0, &pixel, 4, nullptr), 0);
+    std::vector<uint8_t> png(length);
+    EXPECT_NE(png_image_write_to_memory(&image, png.data(), &length, 0, &pixel, 4, nullptr), 0);
+    png.resize(length);
+    const std::vector<uint8_t> end(png.end() - 12, png.end());  // IEND
+    png.resize(png.size() - 12);
+    const size_t data = size - png.size() - end.size() - 12;
+    const uint8_t head[8] = {uint8_t(data >> 24), uint8_t(data >> 16), uint8_t(data >> 8), uint8_t(data),
+                             'p', 'r', 'V', 't'};
+    png.insert(png.end(), head, head + 8);
+    png.resize(png.size() + data, 0);
+    const uLong crc = crc32(crc32(0, head + 4, 4), png.data() + png.size() - data, uInt(data));
+    const uint8_t tail[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
+    png.insert(png.end(), tail, tail + 4);
+    png.insert(png.end(), end.begin(), end.end());
+    return png;
+}
+
+// Resident kilobytes of this process: the peak since the last reset, or now.
+int64_t ResidentKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size()));
+    return -1;
+}
+
+TEST(ArchiveNearTheLimit, AnEntryIsDecodedIntoTheBufferThatIsKept) {
+    constexpr uint32_t LIMIT = 64u << 20;
+    const uint32_t gameLimit = SetArchiveEntrySizeLimit(LIMIT);
+    ScratchFolder folder("game");
+    {
+        PackOptions options;
+        options.keyString = ConfiguredArchiveKey();
+        options.compress = true;
+        WriteBytes("Qd.zaze", Pack({{"img/big.png", PaddedPng(LIMIT - 1)}}, options));
+    }
+    plat::test::UseHeadless({.raster = false});
+    InstallArchiveStreamLayer();
+    ASSERT_EQ(InitKit(), 0);
+    SetArchiveKey(ConfiguredArchiveKey());
+    SetArchiveExtension("zaze");
+
+    // The peak from here on: the archive's decode and the image's.
+    if (!(std::ofstream("/proc/self/clear_refs") << "5")) GTEST_SKIP() << "no peak memory reset here";
+    const int64_t base = ResidentKb("VmRSS:");
+    const ImageHandle image = LoadImageFile("Qd/img/big.png", 0);
+    const int64_t grown = (ResidentKb("VmHWM:") - base) * 1024;
+    int w = 0, h = 0;
+    EXPECT_EQ(GetImageSize(image, &w, &h), 0);
+    EXPECT_EQ(w * h, 1);
+    // Its own size, with the sanitizer's eighth: a second copy would double it.
+    EXPECT_LT(grown, int64_t{LIMIT} * 7 / 5) << grown / (1 << 20) << " MiB above what was resident";
+
+    DeleteAllImages(0);
+    ShutdownKit();
+    plat::test::Reset();
+    SetArchiveEntrySizeLimit(gameLimit);
 }
 
 } // namespace

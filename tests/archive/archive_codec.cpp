@@ -6,10 +6,32 @@
 
 namespace {
 
+// The block's codes fed a byte at a time, as by a reader whose pieces may
+// end anywhere: the bytes of a cut-off element wait for the next piece.
+// 0, or -1 for a damaged block.
+int64_t DecodeByteByByte(const std::vector<uint8_t>& block, std::vector<uint8_t>* out) {
+    ArchiveBlockDecoder decoder;
+    if (block.size() < COMPRESSED_HEAD_SIZE || !decoder.Start(block.data(), block.size(), out->data(), out->size()))
+        return -1;
+    std::vector<uint8_t> waiting;
+    for (size_t next = COMPRESSED_HEAD_SIZE;;) {
+        if (next < block.size()) waiting.push_back(block[next++]);
+        const bool last = next == block.size();
+        const int64_t used = decoder.Feed(waiting.data(), waiting.size(), last);
+        if (used < 0) return -1;
+        EXPECT_LT(waiting.size() - size_t(used), COMPRESSED_MAX_ELEMENT);
+        waiting.erase(waiting.begin(), waiting.begin() + used);
+        if (last) return 0;
+    }
+}
+
+// Decoded whole, and again a byte at a time to the same bytes.
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& block, size_t outputSize) {
-    std::vector<uint8_t> out(outputSize);
+    std::vector<uint8_t> out(outputSize), pieces(outputSize);
     EXPECT_EQ(DecompressArchiveData(block.data(), block.size(), out.data(), out.size()),
               int64_t(outputSize));
+    EXPECT_EQ(DecodeByteByByte(block, &pieces), 0);
+    EXPECT_EQ(pieces, out);
     return out;
 }
 
@@ -57,6 +79,7 @@ TEST(ArchiveCodec, MalformedBlocksFailWithoutStrayAccess) {
         std::vector<uint8_t> out(c.outputSize);
         EXPECT_EQ(DecompressArchiveData(c.block.data(), c.block.size(), out.data(), out.size()), -1)
             << c.what;
+        EXPECT_EQ(DecodeByteByByte(c.block, &out), -1) << c.what << ", a byte at a time";
     }
 }
 
@@ -71,10 +94,7 @@ TEST(ArchiveCodec, CompressorRoundTrips) {
     for (size_t i = 0; i < 256 * 4; ++i) inputs.back()[i] = uint8_t(i);  // every byte, escape too
     for (const auto& input : inputs) {
         std::vector<uint8_t> block = CompressArchiveData(input.data(), input.size());
-        std::vector<uint8_t> out(input.size());
-        ASSERT_EQ(DecompressArchiveData(block.data(), block.size(), out.data(), out.size()),
-                  int64_t(input.size()));
-        EXPECT_EQ(out, input);
+        EXPECT_EQ(Decode(block, input.size()), input);
     }
     std::vector<uint8_t> run(20000, 0x41);
     EXPECT_LT(CompressArchiveData(run.data(), run.size()).size(), 100u);

@@ -35,9 +35,9 @@ protected:
         WriteBytes(path, Pack(files, options));
     }
     static std::string Read(const char* path) {
-        std::vector<uint8_t> bytes;
+        AssetBytes bytes;
         if (!ReadWholeStream(path, &bytes)) return "<missing>";
-        return std::string(bytes.begin(), bytes.end());
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     ScratchFolder folder_;
 };

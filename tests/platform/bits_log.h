@@ -6,6 +6,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "bits_digest.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -13,16 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// FNV-1a over bytes; a double goes in as one word, eight times quicker for
-// the replays, which digest every moving thing every step.
-struct BitsDigest {
-    uint64_t value = 0xCBF29CE484222325u;
-    void Add(std::string_view bytes) {
-        for (unsigned char c : bytes) value = (value ^ c) * 0x100000001B3u;
-    }
-    void Add(double x) { value = (value ^ std::bit_cast<uint64_t>(x)) * 0x100000001B3u; }
-};
 
 inline const char* BitsLogPath() {
     const char* path = std::getenv("GAME_BITS_LOG");

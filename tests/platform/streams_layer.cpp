@@ -78,9 +78,9 @@ TEST_F(StreamTable, DispatchesThroughTheActiveTable) {
     WriteFile("Snd/Shot.wav", "RIFFdata");
     ASSERT_EQ(ActiveStreamFunctions.open, PlainStreamFunctions().open);
 
-    std::vector<uint8_t> bytes;
+    AssetBytes bytes;
     ASSERT_TRUE(ReadWholeStream("snd\\shot.WAV", &bytes));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "RIFFdata");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "RIFFdata");
     EXPECT_FALSE(ReadWholeStream("snd\\missing.wav", &bytes));
 
     // A replaced table sees every call.

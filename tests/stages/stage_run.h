@@ -10,19 +10,9 @@
 #include "core/stage_assets.h"
 #include "presentation/placeholder_tree.h"
 #include "enemies/spawning.h"
+#include "frontend/front_end_driver.h"
 #include "presentation/banners_flashes.h"
 #include "stages/stage_sections.h"
-
-// The pad toward (x, y), still within slack of it on each axis.
-inline InputBits SteerTo(double x, double y, double slack) {
-    const CMyShip& ship = gameWorld.playerShip;
-    InputBits bits = 0;
-    if (ship.x < x - slack) bits |= PAD_RIGHT;
-    if (ship.x > x + slack) bits |= PAD_LEFT;
-    if (ship.y < y - slack) bits |= PAD_DOWN;
-    if (ship.y > y + slack) bits |= PAD_UP;
-    return bits;
-}
 
 class StageRun : public LoopTest {
 protected:

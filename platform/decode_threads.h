@@ -1,0 +1,50 @@
+// The loader threads: asset files read and decoded away from the game
+// thread, by threads started once with the kit. The game thread asks for
+// decodes ahead of time and takes each result when the game loads that
+// asset, so a loading frame only hands over what is ready; every platform
+// call the game makes still returns its result on the game thread, in the
+// game's order. Platform-internal: the game asks through PrefetchImageFile,
+// PrefetchImageGrid and PrefetchSoundEffect.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include "platform/streams.h"
+
+namespace plat::detail {
+
+// One decode: made on the game thread (where it finds its source), run on a
+// loader thread, its results read back on the game thread.
+class DecodeJob {
+public:
+    virtual ~DecodeJob() = default;
+    // Gives up soon once cancel is set.
+    virtual void Run(const std::atomic<bool>& cancel) = 0;
+    // Bytes it holds until taken: before it runs, those of its file.
+    virtual uint64_t Weight() const = 0;
+};
+using MakeDecodeJob = std::function<std::unique_ptr<DecodeJob>()>;
+
+void DecodeThreadsStartup();
+// Cancels what runs, waits for the threads and drops every result.
+void DecodeThreadsShutdown();
+
+// Queues the job of that name to run ahead, unless it is asked for already.
+void PrefetchDecode(const std::string& name, const MakeDecodeJob& make);
+// The job of that name, run to its end: the one asked for ahead when there is
+// one (jobs asked for before it and not taken are dropped: loads come in the
+// order they were asked for), else made now and run before anything else.
+// The game thread waits for it; null when, meanwhile, the game was told to
+// quit (the window closed, SIGTERM, Escape): the job is then given up.
+std::unique_ptr<DecodeJob> TakeDecode(const std::string& name, const MakeDecodeJob& make);
+
+// A whole file read on a loader thread while the game thread waits, as
+// TakeDecode waits; false when missing, unreadable or given up for a quit.
+bool ReadAssetWaiting(const char* path, AssetBytes* out);
+
+// Tests: each read of an asset file first waits this long, as a slow disk would.
+void WaitAsSlowDisk();
+
+} // namespace plat::detail

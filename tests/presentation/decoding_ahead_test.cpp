@@ -1,0 +1,154 @@
+// Loading with the decoding done ahead on the loader threads: the sets still
+// hand over one entry a step in list order, nothing of a set is resident
+// before its step, and the game still answers a quit at once while the
+// game thread waits for a slow file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+#include "core/asset_loader.h"
+#include "core/headless_game.h"
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "core/play_data.h"
+#include "placeholder_tree.h"
+#include "platform/input.h"
+#include "platform/testing.h"
+#include "presentation/loading_screens.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The entries of a stage set in load order: the first handle each fills.
+std::vector<ImageHandle*> StageSetHandles(int set) {
+    const std::string enemies = "LoadStage" + std::to_string(set) + "Images";
+    const std::string backgrounds =
+        set == 5 ? "LoadLateBackgroundImages" : "LoadStage" + std::to_string(set) + "Backgrounds";
+    std::vector<ImageHandle*> handles;
+    for (const std::string& name : {enemies, backgrounds})
+        for (const NamedAssetList& list : AllAssetLists()) {
+            if (list.name != name) continue;
+            for (const AssetEntry& e : list.entries)
+                if (e.kind != AssetKind::ColorKey) handles.push_back(e.images);
+        }
+    return handles;
+}
+
+class DecodingAhead : public PlaceholderTreeTest {
+protected:
+    void TearDown() override {
+        for (int (*free)() : {FreeStage1Images, FreeStage2Images, FreeStage3Images, FreeStage4Images,
+                              FreeStage5Images})
+            free();
+        ResetWorld();
+        LoadedStage = 0;
+        LoadStep = 0;
+        currentStage = 0;
+        PlaceholderTreeTest::TearDown();
+    }
+};
+
+TEST_F(DecodingAhead, EachStepHandsOverItsOwnEntryDecodedAhead) {
+    plat::test::TakeDecodeCounts();
+    ASSERT_NO_FATAL_FAILURE(StartLoopLoaded());
+    const plat::test::DecodeCounts common = plat::test::TakeDecodeCounts();
+    EXPECT_EQ(common.ahead + common.onDemand, 439);
+    // Only the first entry's colour key is not known ahead (the platform's own).
+    EXPECT_EQ(common.onDemand, 1);
+
+    // Stage 5's set, the largest, through the stage loader.
+    LoadedStage = 0;
+    currentStage = 4;
+    stageStartPoint = 0;
+    gameWorld.scene = GameplayFrame;
+    const std::vector<ImageHandle*> entries = StageSetHandles(5);
+    const int n = static_cast<int>(entries.size());
+    ASSERT_EQ(n, 110);
+    for (ImageHandle* handle : entries) *handle = 0;
+    BeginStageLoad();
+    int frames = 0;
+    while (currentStage == 4 && frames++ < 1000) {
+        ASSERT_TRUE(RunMainLoopFrame());
+        // Resident: exactly the entries whose steps have run.
+        const int loaded = currentStage == 4 ? std::min(LoadStep, n) : n;
+        for (int i = 0; i < n; i++)
+            ASSERT_EQ(*entries[size_t(i)] != 0, i < loaded) << "entry " << i << " after " << frames << " frames";
+    }
+    EXPECT_EQ(currentStage, 5);
+    EXPECT_EQ(frames, 123 + 110) << "one entry a step";
+    const plat::test::DecodeCounts stage = plat::test::TakeDecodeCounts();
+    EXPECT_EQ(stage.ahead, 110) << "every entry decoded ahead, from behind the closing shutter";
+    EXPECT_EQ(stage.onDemand, 0);
+}
+
+// A folder with a common set whose first file reads slowly; the loop waits
+// for it in its first frame while `quit` comes from another thread.
+class QuitWhileDecoding : public GameFolderTest {
+protected:
+    void SetUp() override {
+        raster = false;
+        GameFolderTest::SetUp();
+        // About 3 s to read: eight 1 MiB pieces at 0.4 s each.
+        std::filesystem::create_directories(Path("Qd/img/item"));
+        std::ofstream(Path("Qd/img/item/star_M.png"), std::ios::binary) << std::string(8 << 20, 'x');
+        Start();
+    }
+    void Start() {
+        plat::test::UseHeadless({.raster = false});
+        plat::test::SetSlowAssetReads(400);
+        ASSERT_EQ(InitKit(), 0);
+        LoadStep = 0;
+        SoundsLoaded = 0;
+        StartMainLoop();
+    }
+    void TearDown() override {
+        LoadStep = 0;
+        GameFolderTest::TearDown();
+    }
+};
+
+TEST_F(QuitWhileDecoding, TheLoopEndsWithinASecondAndSaves) {
+    const struct {
+        const char* what;
+        void (*quit)();
+    } cases[] = {
+        {"window closed", [] { plat::test::RequestClose(); }},
+        {"SIGTERM", [] { raise(SIGTERM); }},
+        {"Escape", [] { plat::test::SetKey(KEY_ESCAPE, true); }},
+    };
+    for (int i = 0; i < 3; i++) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        if (i > 0) {
+            // A fresh start of the program in the same folder.
+            plat::test::Reset();
+            std::filesystem::remove_all(Path("data"));
+            ASSERT_NO_FATAL_FAILURE(Start());
+        }
+        playData.totalPlayFrames = 1000 + i; // something new to save
+        Clock::time_point asked;
+        std::thread quitter([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            asked = Clock::now();
+            c.quit();
+        });
+        int frames = 0;
+        while (frames < 10 && RunMainLoopFrame()) frames++;
+        quitter.join();
+        EXPECT_LE(frames, 1) << "the frame that waited, at most";
+        FinishMainLoop();
+        ShutdownKit();
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
+        EXPECT_LT(took, 1000) << "from the quit to the kit shut down";
+        EXPECT_TRUE(Exists("data/playData.dat")) << "saved as when the window closes";
+    }
+}
+
+} // namespace
