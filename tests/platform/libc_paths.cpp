@@ -10,7 +10,13 @@
 #include <random>
 #include <string>
 #if __has_include(<sys/platform/x86.h>)
+#ifdef __clang__
+#define _Bool bool  // the header is written for C; clang's C++ has no _Bool
+#endif
 #include <sys/platform/x86.h>
+#ifdef __clang__
+#undef _Bool
+#endif
 #endif
 
 #include "bits_log.h"
