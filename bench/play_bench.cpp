@@ -4,14 +4,19 @@
 // drawing on, headless on the placeholder tree, played as the whole-run test
 // plays it. Prints for every segment of the run (each stage's waves, each
 // mid-boss and boss, the loading screens) the median, 99th-percentile and
-// largest milliseconds a frame and the frames over the 16.7 ms budget, once
-// with the drawing on one band thread and once on the default number.
-//     play_bench [PATH]    PATH: the rasterizer's instruction set ("AVX-512",
-//                          "AVX2", "SSE2", "plain C++"), else the best there is
+// largest milliseconds a frame and the frames over 8 ms and over the 16.7 ms
+// budget, once with the drawing on one band thread and once on the default
+// number.
+//     play_bench [PATH [THREADS]]
+//                          PATH: the rasterizer's instruction set ("AVX-512",
+//                          "AVX2", "SSE2", "plain C++"; "best": the best there
+//                          is, as without it); THREADS: one pass on that many
+//                          band threads only (0: the default)
 // Each pass runs in a process of its own from a fresh working folder, as a
 // fresh start of the game. Frames of play follow one another at once; the
-// loading screens keep the game's pace of 60 frames a second. Run it on a quiet machine, on several cores
-// (taskset -c 2-7) when the default thread count is to mean anything.
+// loading screens keep the game's pace of 60 frames a second. Run it on a
+// quiet machine, on several cores (taskset -c 2-7) when the default thread
+// count is to mean anything.
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -38,6 +43,9 @@
 namespace {
 
 using namespace headless_bench;
+
+// What a frame of play should stay under, with room to spare on slower machines.
+constexpr double kPlayTargetMs = 8.0;
 using namespace whole_run;
 
 struct Segment {
@@ -102,13 +110,15 @@ bool TimedFrame() {
 void PrintRow(const char* name, std::vector<double> ms) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
-    const auto over = std::count_if(ms.begin(), ms.end(), [](double t) { return t > kBudgetMs; });
-    std::printf("  %-30s %7zu %8.2f %8.2f %8.2f %8ld\n", name, ms.size(), Percentile(ms, 0.5), Percentile(ms, 0.99),
-                ms.back(), static_cast<long>(over));
+    const auto over = [&ms](double limit) {
+        return static_cast<long>(std::count_if(ms.begin(), ms.end(), [limit](double t) { return t > limit; }));
+    };
+    std::printf("  %-30s %7zu %8.2f %8.2f %8.2f %8ld %8ld\n", name, ms.size(), Percentile(ms, 0.5),
+                Percentile(ms, 0.99), ms.back(), over(kPlayTargetMs), over(kBudgetMs));
 }
 
 void PrintTable() {
-    std::printf("  %-30s %7s %8s %8s %8s %8s\n", "segment", "frames", "median", "p99", "max", ">16.7ms");
+    std::printf("  %-30s %7s %8s %8s %8s %8s %8s\n", "segment", "frames", "median", "p99", "max", ">8ms", ">16.7ms");
     std::vector<double> play, loading, all;
     for (const Segment& s : segments) {
         PrintRow(s.name.c_str(), s.ms);
@@ -184,14 +194,16 @@ int Pass(const std::string& tree, int threads, const char* pathName) {
 
 int main(int argc, char** argv) {
     InstallGameHooks();
-    const char* pathName = argc > 1 ? argv[1] : nullptr;
+    const char* pathName = argc > 1 && std::string(argv[1]) != "best" ? argv[1] : nullptr;
+    std::vector<int> passes = {1, 0};
+    if (argc > 2) passes = {std::max(0, std::atoi(argv[2]))};
     char treeFolder[] = "/tmp/play_bench_tree_XXXXXX";
     if (!mkdtemp(treeFolder) || !WriteTree(treeFolder)) {
         std::fprintf(stderr, "could not make the placeholder tree\n");
         return 1;
     }
     int failed = 0;
-    for (int threads : {1, 0}) {
+    for (int threads : passes) {
         std::fflush(stdout);
         const pid_t child = fork();
         if (child == 0) _exit(Pass(treeFolder, threads, pathName));
