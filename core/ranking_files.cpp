@@ -133,21 +133,16 @@ int LoadScores(int32_t mode, int32_t shipType) {
     if (pair == nullptr) return -1;
     ScoreEntry table[RANKING_SIZE];
     StageScoreRecord stages[RANKING_SIZE];
-    SavedRecordFile::ReadResult tableRead = SavedRecordFile::ReadResult::READ;
-    SavedRecordFile::ReadResult stagesRead = SavedRecordFile::ReadResult::READ;
     // A save cut short that cannot be finished yet is read as it will be.
-    if (!SavedRecordFile::FinishPair(pair->ranking, table, pair->stages, stages)) {
-        tableRead = pair->ranking.Read(table);
-        stagesRead = pair->stages.Read(stages);
-    }
-    const RankingRead ranking = TakeRanking(pair->ranking, tableRead, table);
+    const SavedRecordFile::PairRead read = SavedRecordFile::ReadPair(pair->ranking, table, pair->stages, stages);
+    const RankingRead ranking = TakeRanking(pair->ranking, read.first, table);
     if (ranking != RankingRead::TAKEN) BuildDefaultRanking(mode);
     if (ranking == RankingRead::UNUSABLE) {
         // Its stage totals belong to the ranking lost, not to the defaults:
         // kept aside with it, as one pair.
         pair->stages.Reject();
     }
-    if (stagesRead == SavedRecordFile::ReadResult::READ && ranking != RankingRead::UNUSABLE) {
+    if (read.second == SavedRecordFile::ReadResult::READ && ranking != RankingRead::UNUSABLE) {
         std::memcpy(rankingStageScores, stages, sizeof stages);
     } else {
         bool slotsInOrder = true;

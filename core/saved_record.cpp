@@ -26,6 +26,12 @@ bool SaveFailed() {
     return false;
 }
 
+bool Locked(const SaveFolderLock& lock) {
+    if (lock.Held()) return true;
+    Report(lock.Failure() + "; nothing was saved.\n");
+    return false;
+}
+
 } // namespace
 
 SavedRecordFile::ReadResult SavedRecordFile::Read(void* out) {
@@ -109,6 +115,11 @@ bool SavedRecordFile::Write(const void* data) {
     }
     if (!MayReplace()) return SaveFailed();
     CreateFolder();
+    const SaveFolderLock lock(path_);
+    if (!Locked(lock)) {
+        held_.clear();
+        return SaveFailed();
+    }
     SavedRecordFile* self = this;
     AtomicFileWriter writer(path_);
     // The new bytes are safe on disk before anything is kept aside.
@@ -202,9 +213,16 @@ bool SavedRecordFile::WritePair(SavedRecordFile& first, const void* firstData,
                    static_cast<const uint8_t*>(secondData) + second.size_);
     SealJournal(journal);
     const std::string journalPath = JournalPath(first.path_);
+    first.CreateFolder();
+    const SaveFolderLock lock(first.path_);
+    if (!Locked(lock)) return SaveFailed();
+    // One there that could not be read may hold a save cut short.
+    SavedRecordFile journalFile(journalPath.c_str(), journal.size());
+    std::vector<uint8_t> found(journal.size());
+    journalFile.Read(found.data());
     // Once the journal is in place a kill leaves a save that the next reading
     // of the pair finishes.
-    if (!PreparePair(files, data, {false, false}, writers) ||
+    if (!journalFile.MayReplace() || !PreparePair(files, data, {false, false}, writers) ||
         !WriteSaveFile(journalPath.c_str(), journal.data(), journal.size())) {
         return SaveFailed();
     }
@@ -227,8 +245,25 @@ bool SavedRecordFile::WritePair(SavedRecordFile& first, const void* firstData,
 
 bool SavedRecordFile::FinishPair(SavedRecordFile& first, void* firstOut, SavedRecordFile& second,
                                  void* secondOut) {
+    const SaveFolderLock lock(first.path_);
+    return FinishPairUnder(lock, first, firstOut, second, secondOut);
+}
+
+SavedRecordFile::PairRead SavedRecordFile::ReadPair(SavedRecordFile& first, void* firstOut,
+                                                    SavedRecordFile& second, void* secondOut) {
+    const SaveFolderLock lock(first.path_);
+    if (FinishPairUnder(lock, first, firstOut, second, secondOut)) return {ReadResult::READ, ReadResult::READ};
+    const ReadResult firstRead = first.Read(firstOut);
+    return {firstRead, second.Read(secondOut)};
+}
+
+bool SavedRecordFile::FinishPairUnder(const SaveFolderLock& lock, SavedRecordFile& first, void* firstOut,
+                                      SavedRecordFile& second, void* secondOut) {
+    // Without the lock another game may be saving the pair: its journal is
+    // only read.
+    const bool mayWrite = lock.Held();
     const std::string journalPath = JournalPath(first.path_);
-    RemoveSaveLeftovers(journalPath.c_str());
+    if (mayWrite) RemoveSaveLeftovers(journalPath.c_str());
     const std::vector<uint8_t> start = JournalStart(first.path_, first.size_, second.path_, second.size_);
     std::vector<uint8_t> journal(start.size() + first.size_ + second.size_);
     SavedRecordFile journalFile(journalPath.c_str(), journal.size());
@@ -249,7 +284,7 @@ bool SavedRecordFile::FinishPair(SavedRecordFile& first, void* firstOut, SavedRe
     }
     case ReadResult::REJECTED: {
         SavedRecordFile* self = &journalFile;
-        if (KeepAside(&self, 1)) RemoveSavedFile(journalPath.c_str());
+        if (mayWrite && KeepAside(&self, 1)) RemoveSavedFile(journalPath.c_str());
         return false;
     }
     }
@@ -263,11 +298,11 @@ bool SavedRecordFile::FinishPair(SavedRecordFile& first, void* firstOut, SavedRe
                    std::memcmp(now.data(), data[i], now.size()) == 0;
     }
     std::optional<AtomicFileWriter> writers[2];
-    bool finished = PreparePair(files, data, holds, writers);
+    bool finished = mayWrite && PreparePair(files, data, holds, writers);
     for (int i = 0; i < 2; i++) finished = finished && (holds[i] || writers[i]->Commit());
     if (!finished) {
-        Report(std::string("A save of ") + first.path_ + " and " + second.path_ +
-               " cut short could not be finished; it is tried again when they are next read.\n");
+        Report(std::string("A save of ") + first.path_ + " and " + second.path_ + " cut short could not be finished" +
+               (mayWrite ? "" : " (" + lock.Failure() + ")") + "; it is tried again when they are next read.\n");
         std::memcpy(firstOut, data[0], first.size_);
         std::memcpy(secondOut, data[1], second.size_);
         return true;
@@ -277,16 +312,30 @@ bool SavedRecordFile::FinishPair(SavedRecordFile& first, void* firstOut, SavedRe
     return false;
 }
 
+namespace {
+
+// What killed saves left beside files of one folder.
+void ClearLeftovers(const std::vector<const char*>& paths) {
+    const SaveFolderLock lock(paths.front());
+    if (!lock.Held()) {
+        if (lock.Error() != ENOENT) Report(lock.Failure() + "; what killed saves left there stays.\n");
+        return;
+    }
+    for (const char* path : paths) RemoveSaveLeftovers(path);
+}
+
+} // namespace
+
 void PrepareSavedFiles() {
     IgnoreFileSizeSignal();
-    RemoveSaveLeftovers(CONFIG_FILE_PATH);
-    RemoveSaveLeftovers(PLAY_DATA_FILE_PATH);
-    RemoveSaveLeftovers(REPLAY_FILE_PATH);
+    std::vector<const char*> data = {CONFIG_FILE_PATH, PLAY_DATA_FILE_PATH};
     for (int32_t mode = 0; mode < 3; mode++) {
         for (int32_t ship = 0; ship < 3; ship++) {
-            RemoveSaveLeftovers(RankingFilePath(mode, ship));
-            RemoveSaveLeftovers(StageFilePath(mode, ship));
+            data.push_back(RankingFilePath(mode, ship));
+            data.push_back(StageFilePath(mode, ship));
         }
     }
+    ClearLeftovers(data);
+    ClearLeftovers({REPLAY_FILE_PATH});
     FinishRankingSaves();
 }

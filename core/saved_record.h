@@ -39,25 +39,35 @@ public:
     // The file is known to hold data, so writing the same bytes can be skipped.
     void MarkHeld(const void* data);
     // Writes data atomically unless the file is known to hold it already
-    // (callers may save every frame). False, with the save-failure message on
-    // the debugger output, when the file may not be replaced, could not be
-    // kept aside or the new one not written; the old file is then intact.
+    // (callers may save every frame), under its folder's lock. False, with
+    // the save-failure message on the debugger output, when the file may not
+    // be replaced, could not be kept aside, the lock not had or the new one
+    // not written; the old file is then intact.
     bool Write(const void* data);
-    // Writes both files, always, or neither: a failure leaves both exactly as
-    // they were. Files to keep aside are kept under one suffix, as a pair.
-    // Before either file is replaced a journal beside the first records both
-    // new files, so a save killed half-way is finished by FinishPair.
+    // Writes both files (in one folder), always, or neither: a failure leaves
+    // both exactly as they were. Files to keep aside are kept under one
+    // suffix, as a pair. Before either file is replaced a journal beside the
+    // first records both new files, so a save killed half-way is finished by
+    // FinishPair; a journal there that could not be read is never replaced.
     static bool WritePair(SavedRecordFile& first, const void* firstData, SavedRecordFile& second,
                           const void* secondData);
     // Before the pair is read: a save of it cut short (killed, the power lost)
     // once its journal was in place is finished, so the pair holds both new
     // files or, with no usable journal, both old ones. A damaged journal is
     // kept aside and the pair left as it is. When the save cannot be finished
-    // now (a file that could not be read is never written over; a full disk):
-    // true, with the pair as it is to be in the outs, and the journal left
-    // for a later reading; otherwise false and the outs untouched.
+    // now (a file that could not be read is never written over; a full disk;
+    // the folder's lock not to be had, as in a read-only folder): true, with
+    // the pair as it is to be in the outs, and the journal left for a later
+    // reading; otherwise false and the outs untouched.
     static bool FinishPair(SavedRecordFile& first, void* firstOut, SavedRecordFile& second,
                            void* secondOut);
+    struct PairRead {
+        ReadResult first, second;
+    };
+    // FinishPair, then both files read unless it gave them, with no save of
+    // another game coming between (without the lock, read all the same).
+    static PairRead ReadPair(SavedRecordFile& first, void* firstOut, SavedRecordFile& second,
+                             void* secondOut);
 
     const char* Path() const { return path_; }
 
@@ -67,6 +77,9 @@ private:
     bool MayReplace();
     void CreateFolder() const;
     static bool KeepAside(SavedRecordFile* const* files, size_t count);
+    // FinishPair with the lock taken, or not to be had: then nothing is written.
+    static bool FinishPairUnder(const SaveFolderLock& lock, SavedRecordFile& first, void* firstOut,
+                                SavedRecordFile& second, void* secondOut);
     // Up to the renames: both files may be replaced, the new bytes of each
     // that does not hold them already are synced beside it, and what is to be
     // kept aside is kept.
@@ -82,5 +95,6 @@ private:
 
 // Start-up, before anything is read or saved: a save past the file-size limit
 // fails instead of killing the game, what saves of a killed game left behind
-// (temporary files) is cleared away, and ranking saves it cut short are finished.
+// (temporary files) is cleared away under each folder's lock, and ranking
+// saves it cut short are finished.
 void PrepareSavedFiles();

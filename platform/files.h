@@ -99,15 +99,43 @@ std::string KeepFilesAside(const std::vector<std::string>& paths);
 // stands under the name any more.
 bool RemoveSavedFile(const char* path);
 
-// Start-up: removes the temporary file a killed save of path left behind,
-// and puts back the file a killed revertible commit had moved away.
+// Start-up, under the folder's lock: removes the temporary files killed
+// saves of path left behind, and puts back the file a killed revertible
+// commit had moved away.
 void RemoveSaveLeftovers(const char* path);
 // A write past the file-size limit then fails, and is reported, instead of
 // killing the program.
 void IgnoreFileSizeSignal();
 
-// A save written to "<path>.tmp" beside the target, synced, then renamed over
-// it: a crash, a full disk or a size limit leaves the old file intact.
+// Games sharing a folder take turns at saving into it and at clearing it at
+// start-up: an advisory lock on "save.lock" in the folder of a saved file,
+// waited for a few seconds. The lock file is made empty and never written;
+// only a regular file is taken (never a link, a pipe or a device). Reading
+// saved files needs no lock.
+class SaveFolderLock {
+public:
+    explicit SaveFolderLock(const char* path); // a saved file's game path
+    ~SaveFolderLock();
+    SaveFolderLock(const SaveFolderLock&) = delete;
+    SaveFolderLock& operator=(const SaveFolderLock&) = delete;
+    // Until the lock goes, no other game saves into the folder. Also true on
+    // a file system that has no locks: saves then go on as if alone.
+    bool Held() const { return held_; }
+    // When not held: errno (ETIMEDOUT: another game kept it past the wait;
+    // ENOENT: no folder) and why, for the log.
+    int Error() const { return error_; }
+    const std::string& Failure() const { return failure_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+    int error_ = 0;
+    std::string failure_;
+};
+
+// A save written to "<path>.<process id>.tmp" beside the target, synced, then
+// renamed over it: a crash, a full disk or a size limit leaves the old file
+// intact, and another game saving the same file has a temporary of its own.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const char* path);
@@ -119,7 +147,7 @@ public:
     bool Write(const void* data, size_t size);
     bool Finish();             // flushed, synced and closed: all that is left is the rename
     bool Commit();             // Finish, then the rename; false on any error, the old file stays
-    // Commit keeping the file it replaces as "<path>.old.tmp", for Revert.
+    // Commit keeping the file it replaces as "<path>.<process id>.old.tmp", for Revert.
     bool CommitRevertibly();
     // After CommitRevertibly: exactly the file that was there before (none:
     // the new one removed).

@@ -2,22 +2,39 @@
 // only regular files of a bounded size; every write goes through a temporary
 // file so an interrupted save never leaves a half-written file behind, and
 // nothing the player had is ever replaced without a copy.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <charconv>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/testing.h"
 
 namespace {
 
-constexpr const char* TEMP_SUFFIX = ".tmp";
-constexpr const char* PREVIOUS_SUFFIX = ".old.tmp";
+// "<name>.<process id>" then these; older builds left them without the id.
+constexpr std::string_view TEMP_SUFFIX = "tmp";
+constexpr std::string_view PREVIOUS_SUFFIX = "old.tmp";
 constexpr int ASIDE_NAMES = 999; // ".bad", ".bad.2" .. ".bad.999"
+
+constexpr const char* LOCK_NAME = "save.lock";
+// Saves take milliseconds: a game holding the lock longer is stuck, and the
+// save fails rather than keep a quit waiting.
+constexpr int LOCK_WAIT_MILLIS = 5000;
+int g_lockWaitMillis = LOCK_WAIT_MILLIS;
 
 struct InjectedFault {
     std::string name;
@@ -59,11 +76,16 @@ SavedFileRead CheckKind(const struct stat& st, size_t limit) {
     return SavedFileRead::READ;
 }
 
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 // So the rename itself survives a power cut.
 void SyncFolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
@@ -106,6 +128,38 @@ ssize_t ReadFully(int fd, uint8_t* out, size_t size) {
 }
 
 std::string AsideSuffix(int n) { return n == 1 ? ".bad" : ".bad." + std::to_string(n); }
+
+// This process's temporary name of host: "<host>.<process id>.<suffix>".
+std::string OwnTemporary(const std::string& host, std::string_view suffix) {
+    return host + "." + std::to_string(getpid()) + "." + std::string(suffix);
+}
+
+struct Leftover {
+    enum Kind { NONE, TEMP, PREVIOUS } kind = NONE;
+    pid_t owner = 0; // 0: an older build's, whose owner is not named
+};
+
+// Whether name is a temporary a save of the file `base` makes beside it, and
+// whose.
+Leftover LeftoverOf(std::string_view name, const std::string& base) {
+    if (name.size() <= base.size() || name.substr(0, base.size()) != base || name[base.size()] != '.') return {};
+    std::string_view rest = name.substr(base.size() + 1);
+    pid_t owner = 0;
+    const size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+    if (digits > 0) {
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + digits, owner);
+        if (error != std::errc() || owner <= 0 || digits == rest.size() || rest[digits] != '.') return {};
+        rest.remove_prefix(digits + 1);
+    }
+    if (rest == TEMP_SUFFIX) return {Leftover::TEMP, owner};
+    if (rest == PREVIOUS_SUFFIX) return {Leftover::PREVIOUS, owner};
+    return {};
+}
+
+// A process of that id runs (another user's too). Under the folder's lock
+// no game that takes it is half-way through a save: this spares only a game
+// saving on a file system without locks.
+bool Running(pid_t owner) { return owner != getpid() && (kill(owner, 0) == 0 || errno != ESRCH); }
 
 } // namespace
 
@@ -206,14 +260,26 @@ bool RemoveSavedFile(const char* path) {
 void RemoveSaveLeftovers(const char* path) {
     if (!path) return;
     const std::string host = ResolvePath(path);
+    const std::string folder = FolderOf(host);
+    const std::string base = NameOf(host);
+    std::vector<std::string> temps, previous;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        const Leftover found = LeftoverOf(entry->d_name, base);
+        if (found.kind == Leftover::NONE || (found.owner != 0 && Running(found.owner))) continue;
+        (found.kind == Leftover::TEMP ? temps : previous).push_back(folder + "/" + entry->d_name);
+    }
+    closedir(dir);
     struct stat st;
     // Only files: a folder of that name is not one of ours.
-    const std::string temp = host + TEMP_SUFFIX;
-    if (lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(temp.c_str());
-    const std::string previous = host + PREVIOUS_SUFFIX;
-    if (lstat(previous.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (Present(host)) unlink(previous.c_str());
-    else std::rename(previous.c_str(), host.c_str());
+    for (const std::string& temp : temps)
+        if (lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(temp.c_str());
+    for (const std::string& kept : previous) {
+        if (lstat(kept.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (Present(host)) unlink(kept.c_str());
+        else std::rename(kept.c_str(), host.c_str());
+    }
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
@@ -221,8 +287,8 @@ void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 AtomicFileWriter::AtomicFileWriter(const char* path) {
     if (!path) return;
     path_ = ResolvePath(path);
-    tempPath_ = path_ + TEMP_SUFFIX;
-    previousPath_ = path_ + PREVIOUS_SUFFIX;
+    tempPath_ = OwnTemporary(path_, TEMP_SUFFIX);
+    previousPath_ = OwnTemporary(path_, PREVIOUS_SUFFIX);
     // A fresh file: whatever a killed save left there (even a pipe or a link)
     // is never opened.
     unlink(tempPath_.c_str());
@@ -305,6 +371,69 @@ bool AtomicFileWriter::Revert() {
     return true;
 }
 
+SaveFolderLock::SaveFolderLock(const char* path) {
+    const std::string lockPath = FolderOf(ResolvePath(path ? path : "")) + "/" + LOCK_NAME;
+    auto fail = [&](int error, const std::string& why) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        error_ = error;
+        failure_ = lockPath + why;
+    };
+    // Whatever else stands there is someone's, and is never opened.
+    struct stat st;
+    if (lstat(lockPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        fail(EINVAL, " is not a regular file");
+        return;
+    }
+    constexpr int FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | FLAGS, 0666);
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
+        // Another user's lock file, or a read-only folder: a lock needs no writing.
+        const int error = errno;
+        fd_ = open(lockPath.c_str(), O_RDONLY | FLAGS);
+        if (fd_ < 0 && errno == ENOENT) errno = error;
+    }
+    if (fd_ < 0 || fstat(fd_, &st) != 0) {
+        fail(errno, std::string(" could not be opened (") + std::strerror(errno) + ")");
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) { // put there since the look
+        fail(EINVAL, " is not a regular file");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno == EINTR) continue;
+        if (errno == ENOLCK || errno == EOPNOTSUPP) {
+            static bool told = false;
+            if (!told) {
+                WriteDebugOutput((lockPath + " cannot be locked here; saves do not wait for other games.\n").c_str());
+            }
+            told = true;
+            break;
+        }
+        if (errno != EWOULDBLOCK) {
+            fail(errno, std::string(" could not be locked (") + std::strerror(errno) + ")");
+            return;
+        }
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(g_lockWaitMillis)) {
+            fail(ETIMEDOUT, " was held by another game for " + std::to_string(g_lockWaitMillis) + " ms");
+            return;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    }
+    held_ = true;
+}
+
+SaveFolderLock::~SaveFolderLock() {
+    if (fd_ < 0) return;
+    flock(fd_, LOCK_UN); // also for a child forked meanwhile, which shares it
+    close(fd_);
+}
+
 bool WriteSaveFile(const char* path, const void* data, size_t size) {
     AtomicFileWriter writer(path);
     return writer.Write(data, size) && writer.Commit();
@@ -314,6 +443,11 @@ namespace plat::test {
 
 void FailSavedFile(const std::string& name, SavedFileFault fault) { g_faults.push_back({name, fault}); }
 
-void ClearSavedFileFaults() { g_faults.clear(); }
+void SetSaveLockWait(int milliseconds) { g_lockWaitMillis = milliseconds; }
+
+void ClearSavedFileFaults() {
+    g_faults.clear();
+    g_lockWaitMillis = LOCK_WAIT_MILLIS;
+}
 
 } // namespace plat::test

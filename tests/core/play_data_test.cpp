@@ -164,7 +164,8 @@ TEST_F(PlayDataTest, CountersAreClampedAndDisplayChoicesReachTheDialog) {
 TEST_F(PlayDataTest, UnwritableFileIsReported) {
     std::ofstream("data") << "a file where the folder should be";
     EXPECT_FALSE(SavePlayData());
-    EXPECT_EQ(debugOutput, SAVE_FAILED_TEXT);
+    EXPECT_EQ(debugOutput, std::string("data/save.lock could not be opened (Not a directory); nothing was saved.\n") +
+                               SAVE_FAILED_TEXT);
 }
 
 TEST_F(PlayDataTest, BestProgressAndCountPlayBounds) {

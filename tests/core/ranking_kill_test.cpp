@@ -1,6 +1,6 @@
-// A ranking pair saved by a game that is killed at any instant: whatever the
-// next start finds, the ranking and its stage file belong to the same save,
-// and no save that had returned is lost.
+// A ranking pair saved by a game that is killed at any instant, or by two
+// games in one folder at once: whatever the next start finds, the ranking and
+// its stage file belong to the same save, and no save that had returned is lost.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -77,20 +77,23 @@ protected:
     }
 };
 
+// What is under data/ but the lock games take turns by, which holds nothing.
 std::set<std::string> Names() {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator("data")) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator("data"))
+        if (entry.path().filename() != "save.lock") names.insert(entry.path().filename());
     return names;
 }
 
 const std::set<std::string> JUST_THE_PAIR = {"score_ORIGINAL_ms02.dat", "score_ORIGINAL_ms02_stage.dat"};
 const std::string JOURNAL = std::string(RANKING) + ".pair";
 
-// Every file under data/ with its bytes, but for temporaries a start clears.
+// Every file under data/ with its bytes, but for temporaries a start clears
+// and the lock.
 std::map<std::string, std::vector<uint8_t>> Files() {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : fs::directory_iterator("data")) {
-        if (entry.path().extension() == ".tmp") continue;
+        if (entry.path().extension() == ".tmp" || entry.path().filename() == "save.lock") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[entry.path().filename()] = {std::istreambuf_iterator<char>(in), {}};
     }
@@ -238,29 +241,100 @@ TEST_F(RankingKillTest, DamagedJournalIsKeptAsideAndThePairLeftAsItWas) {
     }
 }
 
-// A file that could not be read is never written over, and the save waits
-// for a reading that can finish it.
+// A file that could not be read is never written over, the journal of a
+// save cut short included, and the save waits for a reading that can finish it.
 TEST_F(RankingKillTest, UnreadableFileLeavesTheSaveToALaterReading) {
-    for (const char* unreadable : {"ms02_stage.dat", ".pair"}) {
-        SCOPED_TRACE(unreadable);
+    const struct {
+        const char* what;
+        std::string path; // the file that cannot be read
+        bool byPermissions; // else an injected read error (root reads any file)
+    } cases[] = {
+        {"stage file", STAGES, false},
+        {"journal", JOURNAL, false},
+        {"journal without permissions", JOURNAL, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.byPermissions && geteuid() == 0) continue;
         SaveFirst();
         ASSERT_TRUE(KilledAt(BEFORE_STAGES, SaveSecond));
-        const auto before = Files();
-        plat::test::FailSavedFile(unreadable, SavedFileFault::READ);
+        if (c.byPermissions) {
+            fs::permissions(c.path, fs::perms::none);
+        } else {
+            plat::test::FailSavedFile(fs::path(c.path).filename(), SavedFileFault::READ);
+        }
+        const auto before = Files(); // what the test can read of them
+        const std::string reason = c.byPermissions ? "(Permission denied)" : "(Input/output error)";
+        std::string named = c.path; // as the game names it
+        std::replace(named.begin(), named.end(), '/', '\\');
         debugOutput.clear();
 
         StartGame();
         EXPECT_EQ(Files(), before);
-        EXPECT_NE(debugOutput.find("could not be read (Input/output error)"), std::string::npos) << debugOutput;
-        if (std::string(unreadable) != ".pair") {
+        EXPECT_NE(debugOutput.find("could not be read " + reason), std::string::npos) << debugOutput;
+        if (c.path == STAGES) {
             // Meanwhile the pair is read as the journal has it.
             EXPECT_EQ(Loaded().ranking, 2);
             EXPECT_EQ(Loaded().stages, 2);
-            EXPECT_EQ(SaveScores(MODE), 0);
-            EXPECT_EQ(Files(), before);
         }
+        debugOutput.clear();
+        EXPECT_EQ(SaveScores(MODE), 0);
+        EXPECT_EQ(Files(), before);
+        EXPECT_NE(debugOutput.find(named + " could not be read " + reason + "; it is left as it is.\n"),
+                  std::string::npos)
+            << debugOutput;
 
         plat::test::ClearSavedFileFaults();
+        if (c.byPermissions) fs::permissions(c.path, fs::perms::owner_read | fs::perms::owner_write);
+        StartGame();
+        EXPECT_EQ(Loaded().ranking, 2);
+        EXPECT_EQ(Loaded().stages, 2);
+        EXPECT_EQ(Names(), JUST_THE_PAIR);
+    }
+}
+
+// Where the folder's lock cannot be had nothing is saved or finished, but
+// the pair still loads, a save cut short read as it is to be.
+TEST_F(RankingKillTest, WithoutTheFolderLockSavesFailButThePairStillLoads) {
+    const struct {
+        const char* what;
+        void (*make)();
+        const char* reason;
+        bool byPermissions; // root writes anywhere
+    } cases[] = {
+        {"a folder in the lock file's place", [] {
+             fs::remove("data/save.lock");
+             fs::create_directory("data/save.lock");
+         },
+         "data/save.lock is not a regular file", false},
+        {"a read-only folder", [] {
+             fs::remove("data/save.lock");
+             fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "data/save.lock could not be opened (Permission denied)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.byPermissions && geteuid() == 0) continue;
+        SaveFirst();
+        ASSERT_TRUE(KilledAt(BEFORE_STAGES, SaveSecond));
+        c.make();
+        const auto before = Files();
+        debugOutput.clear();
+
+        StartGame();
+        EXPECT_EQ(Loaded().ranking, 2);
+        EXPECT_EQ(Loaded().stages, 2);
+        EXPECT_NE(debugOutput.find(std::string("cut short could not be finished (") + c.reason + ")"),
+                  std::string::npos)
+            << debugOutput;
+        EXPECT_EQ(SaveScores(MODE), 0);
+        EXPECT_NE(debugOutput.find(std::string(c.reason) + "; nothing was saved.\n"), std::string::npos)
+            << debugOutput;
+        EXPECT_EQ(Files(), before);
+
+        fs::permissions("data", fs::perms::owner_all);
+        fs::remove("data/save.lock");
         StartGame();
         EXPECT_EQ(Loaded().ranking, 2);
         EXPECT_EQ(Loaded().stages, 2);
@@ -373,6 +447,115 @@ TEST_F(RankingKillTest, KilledWhileSavingTheNextStartFindsOneSaveInBoth) {
     EXPECT_EQ(found.ranking, found.stages);
     EXPECT_TRUE(found.ranking == kept || found.ranking == kept + 1) << found.ranking << " after " << kept;
     EXPECT_EQ(Names(), JUST_THE_PAIR);
+}
+
+// What a child of the test says when it stops: its failed saves, or for
+// the starting game how often it started and how often it read the pair out
+// of step.
+struct Tally {
+    int32_t failed = 0;
+    int32_t starts = 0;
+    int32_t outOfStep = 0;
+};
+
+// Runs body in a child that writes its tally on a pipe; the pipe's read end.
+// The child gets the read end of the stop pipe, and closes its own copy of
+// the write end, so that it sees the pipe close.
+int Spawn(Tally (*body)(int stop), const int (&stop)[2], pid_t* child) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+    *child = fork();
+    if (*child == 0) {
+        close(stop[1]);
+        const Tally tally = body(stop[0]);
+        _exit(write(ends[1], &tally, sizeof tally) == sizeof tally ? 0 : 2);
+    }
+    close(ends[1]);
+    return ends[0];
+}
+
+Tally Collect(int from, pid_t child) {
+    Tally tally;
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(read(from, &tally, sizeof tally), ssize_t(sizeof tally));
+    close(from);
+    return tally;
+}
+
+constexpr int32_t SAVES_EACH = 40;
+
+// Saves numbered from base up, as fast as a game would, one after another.
+template <int32_t BASE>
+Tally SaveFromBase(int) {
+    Tally tally;
+    for (int32_t save = BASE; save < BASE + SAVES_EACH; save++) {
+        Stamp(save);
+        if (SaveScores(MODE) != 1) tally.failed++;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return tally;
+}
+
+// Starts, as a game does, until the stop pipe closes; each start reads the pair.
+Tally StartUntilStopped(int stop) {
+    Tally tally;
+    for (;;) {
+        StartGame();
+        tally.starts++;
+        if (Loaded().ranking != Loaded().stages) tally.outOfStep++;
+        pollfd closed = {stop, POLLIN, 0};
+        if (poll(&closed, 1, 0) == 1) return tally;
+    }
+}
+
+// The save number both records of a file on disk carry, -1 when they disagree.
+template <typename Record, size_t N>
+int32_t OnDisk(const char* path, Record (&records)[N], int32_t (*number)(const Record&)) {
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(records), sizeof records);
+    for (const Record& record : records)
+        if (number(record) != number(records[0])) return -1;
+    return number(records[0]);
+}
+
+// Two games in one folder save the pair over and over while a third starts
+// again and again: every save succeeds, every start reads one save in both,
+// and the pair ends as the last save left it, with nothing beside it.
+TEST_F(RankingKillTest, TwoGamesSavingThePairWhileAThirdStartsKeepItWhole) {
+    constexpr int ROUNDS = 10;
+    constexpr int32_t FIRST = 1000, SECOND = 2000;
+    Tally total;
+    for (int round = 0; round < ROUNDS; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        SaveFirst();
+        int stop[2];
+        ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
+        pid_t starter, first, second;
+        const int fromStarter = Spawn(StartUntilStopped, stop, &starter);
+        const int fromFirst = Spawn(SaveFromBase<FIRST>, stop, &first);
+        const int fromSecond = Spawn(SaveFromBase<SECOND>, stop, &second);
+        ASSERT_TRUE(fromStarter >= 0 && fromFirst >= 0 && fromSecond >= 0);
+        for (const Tally& saver : {Collect(fromFirst, first), Collect(fromSecond, second)})
+            total.failed += saver.failed;
+        close(stop[1]);
+        const Tally started = Collect(fromStarter, starter);
+        close(stop[0]);
+        total.starts += started.starts;
+        total.outOfStep += started.outOfStep;
+
+        ScoreEntry table[RANKING_SIZE];
+        StageScoreRecord stages[RANKING_SIZE];
+        const int32_t ranking = OnDisk<ScoreEntry>(RANKING, table, [](const ScoreEntry& e) { return e.bestMultiplier; });
+        const int32_t stage =
+            OnDisk<StageScoreRecord>(STAGES, stages, [](const StageScoreRecord& r) { return r.low[5]; });
+        EXPECT_EQ(ranking, stage);
+        EXPECT_TRUE(ranking == FIRST + SAVES_EACH - 1 || ranking == SECOND + SAVES_EACH - 1) << ranking;
+        EXPECT_EQ(Names(), JUST_THE_PAIR);
+    }
+    std::printf("%d rounds: %d starts among the saves\n", ROUNDS, total.starts);
+    EXPECT_EQ(total.failed, 0) << "of " << 2 * SAVES_EACH * ROUNDS << " saves";
+    EXPECT_EQ(total.outOfStep, 0) << "of " << total.starts << " starts";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // files, and a pair written both or neither.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -215,7 +217,8 @@ TEST_F(RankingTest, PairIsWrittenBothOrNeither) {
     gameWorld.playerShip.shipType = 0;
     const std::string ranking = HostPath(RankingFilePath(MODE_SIMPLE, 0));
     // Nothing can be written beside the stage file.
-    std::filesystem::create_directories(HostPath(StageFilePath(MODE_SIMPLE, 0)) + ".tmp/blocked");
+    std::filesystem::create_directories(HostPath(StageFilePath(MODE_SIMPLE, 0)) + "." + std::to_string(getpid()) +
+                                        ".tmp/blocked");
 
     LoadScores(MODE_SIMPLE, 0);
     EXPECT_EQ(SaveScores(MODE_SIMPLE), 0);

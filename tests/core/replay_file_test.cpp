@@ -2,6 +2,8 @@
 // its layout, a damaged file and a failed save.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -232,7 +234,7 @@ TEST_F(ReplayTest, SaveKeepsTheOldFileWhenItCannotWrite) {
     ASSERT_TRUE(SaveReplay(1));
     const std::vector<uint8_t> before = FileBytes(HOST_FILE);
     // Nothing can be written beside the target.
-    std::filesystem::create_directories("replay/replay.dat.tmp/blocked");
+    std::filesystem::create_directories("replay/replay.dat." + std::to_string(getpid()) + ".tmp/blocked");
     FillSlot(replaySlots[2], 2);
     EXPECT_FALSE(SaveReplay(2));
     EXPECT_EQ(FileBytes(HOST_FILE), before);

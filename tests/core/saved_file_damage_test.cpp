@@ -1,8 +1,10 @@
-// Damaged, hostile and unreadable saved files through the real load and save
-// routines of every saved record: each ends with the game going on and every
-// byte the player had still on disk.
+// Damaged, hostile and unreadable saved files, and other games saving in the
+// same folder, through the real load and save routines of every saved record:
+// each ends with the game going on and every byte the player had still on disk.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "core/config_file.h"
 #include "core/input.h"
@@ -347,16 +350,118 @@ TEST_F(SavedFileDamageTest, SaveBeyondTheFileSizeLimitFailsInsteadOfKilling) {
 TEST_F(SavedFileDamageTest, TemporariesOfAKilledSaveAreRemovedAtStart) {
     SaveEveryKind();
     const Snapshot saved = TakeSnapshot();
-    for (const SavedKind& kind : KINDS) WriteAt(std::string(kind.path) + ".tmp", "half a save");
+    const pid_t gone = fork(); // a game that has ended
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string ofGone = "." + std::to_string(gone);
+    for (const SavedKind& kind : KINDS) {
+        WriteAt(std::string(kind.path) + ".tmp", "half a save of an older build");
+        WriteAt(kind.path + ofGone + ".tmp", "half a save");
+        WriteAt(kind.path + ofGone + ".old.tmp", "the file it replaced");
+    }
     WriteAt("data/score_UNLIMITED_ms03.dat.tmp", "half a save");
     WriteAt("data/notes.tmp", "the player's");
     WriteAt("data/config.dat.tmp.txt", "the player's");
+    WriteAt("data/config.dat.mine.tmp", "the player's");
+    // A game still running, saving where there are no locks.
+    const std::string running = "data/config.dat." + std::to_string(getppid()) + ".tmp";
+    WriteAt(running, "a save under way");
 
     PrepareSavedFiles();
     Snapshot expected = saved;
     expected["data/notes.tmp"] = "the player's";
     expected["data/config.dat.tmp.txt"] = "the player's";
+    expected["data/config.dat.mine.tmp"] = "the player's";
+    expected[running] = "a save under way";
     EXPECT_EQ(TakeSnapshot(), expected);
+}
+
+// A save kept waiting past the wait by another game's lock on the folder
+// fails, says why and changes nothing; once the lock goes it is made.
+TEST_F(SavedFileDamageTest, SaveKeptWaitingByAnotherGameFailsAndChangesNothing) {
+    SaveEveryKind();
+    plat::test::SetSaveLockWait(50);
+    for (const SavedKind& kind : KINDS) {
+        SCOPED_TRACE(kind.name);
+        kind.load();
+        const Snapshot before = TakeSnapshot();
+        playData.itemPoints++; // something to save
+        config.musicVolume = config.musicVolume % 100 + 1;
+        rankingTable[0].bestMultiplier++;
+        runScore.Set(0, runScore.low + 1);
+        auto other = std::make_unique<SaveFolderLock>(kind.path);
+        ASSERT_TRUE(other->Held());
+        debugOutput.clear();
+        EXPECT_FALSE(kind.save());
+        EXPECT_EQ(TakeSnapshot(), before);
+        const std::string lock = fs::path(kind.path).parent_path() / "save.lock";
+        EXPECT_EQ(debugOutput, lock + " was held by another game for 50 ms; nothing was saved.\n" + SAVE_FAILED_TEXT);
+
+        other.reset();
+        EXPECT_TRUE(kind.save());
+        EXPECT_NE(TakeSnapshot(), before);
+    }
+}
+
+// Two games in one folder save the same file over and over while a third
+// starts again and again (its start clears what killed saves left): no save
+// fails, and the file ends whole with nothing left beside it.
+TEST_F(SavedFileDamageTest, SavesGoOnWhileOtherGamesSaveAndStart) {
+    const struct {
+        const SavedKind& kind;
+        int saves;               // by each game
+        void (*change)(int32_t); // something new to save, so no save is skipped
+    } cases[] = {
+        {KINDS[0], 40, [](int32_t n) { config.musicVolume = n; }},
+        {KINDS[1], 40, [](int32_t n) { playData.totalPlayFrames = n; }},
+        {KINDS[4], 4, [](int32_t n) { runScore.Set(0, n); }}, // 34 MB a save
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind.name);
+        StartAfresh();
+        ASSERT_TRUE(c.kind.save());
+        Snapshot names = TakeSnapshot();
+        for (auto& [name, bytes] : names) bytes.clear();
+
+        int stop[2];
+        ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
+        const pid_t starter = fork();
+        if (starter == 0) {
+            close(stop[1]);
+            pollfd closed = {stop[0], POLLIN, 0};
+            do PrepareSavedFiles();
+            while (poll(&closed, 1, 0) == 0);
+            _exit(0);
+        }
+        std::vector<pid_t> savers;
+        for (int32_t game = 1; game <= 2; game++) {
+            savers.push_back(fork());
+            if (savers.back() == 0) {
+                int failed = 0;
+                for (int32_t save = 0; save < c.saves; save++) {
+                    c.change(game * 100 + save);
+                    if (!c.kind.save()) failed++;
+                }
+                _exit(failed);
+            }
+        }
+        for (const pid_t saver : savers) {
+            int status = 0;
+            waitpid(saver, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "saves failed of " << c.saves;
+        }
+        close(stop[1]);
+        int status = 0;
+        waitpid(starter, &status, 0);
+        close(stop[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+        Snapshot after = TakeSnapshot();
+        EXPECT_EQ(after[c.kind.path].size(), c.kind.size);
+        for (auto& [name, bytes] : after) bytes.clear();
+        EXPECT_EQ(after, names);
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // main menu's second page.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -114,7 +116,8 @@ TEST_F(ReplaySaveTest, SaveThatCannotBeWrittenLeavesSlotAndFileAndIsRefused) {
     const std::string before = ReadFile("replay/replay.dat");
     ASSERT_EQ(before.size(), 34565200u);
 
-    std::filesystem::create_directories("replay/replay.dat.tmp"); // nothing can be written beside it
+    // Nothing can be written beside it.
+    std::filesystem::create_directories("replay/replay.dat." + std::to_string(getpid()) + ".tmp");
     Down(1);
     Tap(SHOT);
     MoveTo(screen, NAME_CODE_END);

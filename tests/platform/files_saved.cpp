@@ -6,7 +6,10 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include "files_temp_folder.h"
 #include "platform/files.h"
 #include "platform/testing.h"
@@ -23,6 +26,13 @@ protected:
         struct stat st;
         return lstat(Path(relative).c_str(), &st) == 0;
     }
+    // This process's temporary files beside a saved file.
+    static std::string Temp(const std::string& relative) {
+        return relative + "." + std::to_string(getpid()) + ".tmp";
+    }
+    static std::string Previous(const std::string& relative) {
+        return relative + "." + std::to_string(getpid()) + ".old.tmp";
+    }
 };
 
 TEST_F(SavedFiles, FoldersAndRoundTripWithWindowsPaths) {
@@ -38,7 +48,7 @@ TEST_F(SavedFiles, FoldersAndRoundTripWithWindowsPaths) {
     std::string back(184, '\0');
     ASSERT_EQ(ReadSaveFile("DATA\\CONFIG.DAT", back.data(), back.size()), SavedFileRead::READ);
     EXPECT_EQ(back, record);
-    EXPECT_FALSE(Exists("data/config.dat.tmp"));
+    EXPECT_FALSE(Exists(Temp("data/config.dat")));
     EXPECT_TRUE(SavedFileExists("Data\\Config.dat"));
     EXPECT_FALSE(SavedFileExists("data\\missing.dat"));
 }
@@ -145,8 +155,8 @@ TEST_F(SavedFiles, RevertibleCommitPutsBackExactlyWhatWasThere) {
     EXPECT_EQ(ReadFile("pair.dat"), "old bytes");
     ASSERT_EQ(lstat(Path("pair.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_ino, inode) << "the very file, not a copy";
-    EXPECT_FALSE(Exists("pair.dat.tmp"));
-    EXPECT_FALSE(Exists("pair.dat.old.tmp"));
+    EXPECT_FALSE(Exists(Temp("pair.dat")));
+    EXPECT_FALSE(Exists(Previous("pair.dat")));
 
     {   // Kept: the previous file is dropped.
         AtomicFileWriter writer("pair.dat");
@@ -154,7 +164,7 @@ TEST_F(SavedFiles, RevertibleCommitPutsBackExactlyWhatWasThere) {
         ASSERT_TRUE(writer.CommitRevertibly());
     }
     EXPECT_EQ(ReadFile("pair.dat"), "kept");
-    EXPECT_FALSE(Exists("pair.dat.old.tmp"));
+    EXPECT_FALSE(Exists(Previous("pair.dat")));
 
     {   // Nothing was there: reverting removes the new file.
         AtomicFileWriter writer("fresh.dat");
@@ -180,8 +190,8 @@ TEST_F(SavedFiles, RevertibleCommitPutsBackExactlyWhatWasThere) {
         EXPECT_FALSE(writer.CommitRevertibly());
     }
     EXPECT_EQ(ReadFile("pair.dat"), "plain");
-    EXPECT_FALSE(Exists("pair.dat.tmp"));
-    EXPECT_FALSE(Exists("pair.dat.old.tmp"));
+    EXPECT_FALSE(Exists(Temp("pair.dat")));
+    EXPECT_FALSE(Exists(Previous("pair.dat")));
 }
 
 TEST_F(SavedFiles, LeftoversOfAKilledSaveAreCleared) {
@@ -198,6 +208,63 @@ TEST_F(SavedFiles, LeftoversOfAKilledSaveAreCleared) {
     EXPECT_EQ(ReadFile("data/score.dat"), "ranking moved away") << "put back where it was missing";
     EXPECT_FALSE(Exists("data/score.dat.old.tmp"));
     EXPECT_EQ(ReadFile("data/folder.dat.tmp/inside"), "not ours");
+}
+
+// Games in one folder take turns: a second lock on the folder waits for the
+// first, and gives up past the wait with the reason.
+TEST_F(SavedFiles, FolderLockWaitsForAnotherGameAndGivesUpPastTheWait) {
+    std::filesystem::create_directories(Path("data"));
+    std::filesystem::create_directories(Path("replay"));
+    auto first = std::make_unique<SaveFolderLock>("data\\config.dat");
+    ASSERT_TRUE(first->Held());
+    EXPECT_EQ(ReadFile("data/save.lock"), "") << "made, and empty";
+    EXPECT_TRUE(SaveFolderLock("replay\\replay.dat").Held()) << "another folder";
+
+    plat::test::SetSaveLockWait(100);
+    {
+        const SaveFolderLock second("Data\\playData.dat");
+        EXPECT_FALSE(second.Held());
+        EXPECT_EQ(second.Error(), ETIMEDOUT);
+        EXPECT_EQ(second.Failure(), "data/save.lock was held by another game for 100 ms");
+    }
+
+    // Let go within the wait: taken.
+    plat::test::SetSaveLockWait(60000);
+    std::thread release([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        first.reset();
+    });
+    const SaveFolderLock third("data\\config.dat");
+    release.join();
+    EXPECT_TRUE(third.Held());
+
+    const SaveFolderLock nowhere("missing\\config.dat");
+    EXPECT_FALSE(nowhere.Held());
+    EXPECT_EQ(nowhere.Error(), ENOENT);
+}
+
+// Whatever stands where the lock file goes is neither opened nor written.
+TEST_F(SavedFiles, FolderLockTakesOnlyARegularFile) {
+    WriteFile("data/config.dat", "the player's");
+    const struct {
+        const char* what;
+        void (*make)(const std::string& at);
+    } cases[] = {
+        {"folder", [](const std::string& at) { std::filesystem::create_directory(at); }},
+        {"pipe", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+        {"link to a file", [](const std::string& at) { std::filesystem::create_symlink("config.dat", at); }},
+        {"link to nowhere", [](const std::string& at) { std::filesystem::create_symlink("made.dat", at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(Path("data/save.lock"));
+        const SaveFolderLock lock("data\\config.dat");
+        EXPECT_FALSE(lock.Held());
+        EXPECT_EQ(lock.Failure(), "data/save.lock is not a regular file");
+        EXPECT_EQ(ReadFile("data/config.dat"), "the player's");
+        EXPECT_FALSE(Exists("data/made.dat"));
+        std::filesystem::remove(Path("data/save.lock"));
+    }
 }
 
 TEST_F(SavedFiles, InterruptedSavesLeaveTheOldFileIntact) {
@@ -220,18 +287,18 @@ TEST_F(SavedFiles, InterruptedSavesLeaveTheOldFileIntact) {
         EXPECT_FALSE(ok);
     }
     EXPECT_EQ(ReadFile("save.dat"), old);
-    EXPECT_FALSE(std::filesystem::exists(Path("save.dat.tmp")));
+    EXPECT_FALSE(Exists(Temp("save.dat")));
 
     // A pipe left under the temporary name is never opened.
-    ASSERT_EQ(mkfifo(Path("save.dat.tmp").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(Path(Temp("save.dat")).c_str(), 0644), 0);
     ASSERT_TRUE(WriteSaveFile("save.dat", old.data(), old.size()));
     EXPECT_EQ(ReadFile("save.dat"), old);
 
     // The temporary file cannot be made.
-    std::filesystem::create_directory(Path("save.dat.tmp"));
+    std::filesystem::create_directory(Path(Temp("save.dat")));
     EXPECT_FALSE(WriteSaveFile("save.dat", bigger.data(), bigger.size()));
     EXPECT_EQ(ReadFile("save.dat"), old);
-    std::filesystem::remove(Path("save.dat.tmp"));
+    std::filesystem::remove(Path(Temp("save.dat")));
 
     // The program stops before committing.
     {
@@ -239,7 +306,7 @@ TEST_F(SavedFiles, InterruptedSavesLeaveTheOldFileIntact) {
         EXPECT_TRUE(writer.Write(bigger.data(), bigger.size() / 2));
     }
     EXPECT_EQ(ReadFile("save.dat"), old);
-    EXPECT_FALSE(std::filesystem::exists(Path("save.dat.tmp")));
+    EXPECT_FALSE(Exists(Temp("save.dat")));
 
     // A folder that does not exist.
     EXPECT_FALSE(WriteSaveFile("nowhere\\save.dat", old.data(), old.size()));
