@@ -33,7 +33,7 @@ void StreamLayerShutdown();
 // Kit (kit.cpp): while the game thread waits for a decode, whether the game
 // was told to quit (the window closed, SIGTERM, Escape down). What it saw is
 // kept for the next PumpMessages and input sample, so the loop then ends.
-// Never before the game's first frame.
+// Before the game's first frame (the required images), Escape does not count.
 bool QuitAskedWhileWaiting();
 
 // Clock (clock.cpp).
