@@ -28,14 +28,16 @@ bool ArchiveBlockDecoder::Start(const uint8_t head[COMPRESSED_HEAD_SIZE], size_t
     return true;
 }
 
-int64_t ArchiveBlockDecoder::Feed(const uint8_t* bytes, size_t count, bool last) {
+int64_t ArchiveBlockDecoder::Feed(const uint8_t* bytes, size_t count, bool last, size_t outputStep) {
     const uint8_t escape = escape_;
     uint8_t* const output = output_;
     const size_t outputSize = outputSize_;
     size_t pos = position_;
+    // Where the rest of the output is within the step, it needs no stop.
+    const size_t stop = outputSize - pos > outputStep ? pos + outputStep : SIZE_MAX;
     const uint8_t* in = bytes;
     const uint8_t* const end = bytes + count;
-    while (in < end) {
+    while (in < end && pos < stop) {
         uint8_t b = *in++;
         if (b != escape) {
             if (pos == outputSize) return -1;
@@ -87,7 +89,7 @@ int64_t ArchiveBlockDecoder::Feed(const uint8_t* bytes, size_t count, bool last)
         pos += length;
     }
     position_ = pos;
-    if (last && pos != outputSize) return -1;
+    if (last && in == end && pos != outputSize) return -1;
     return in - bytes;
 }
 

@@ -105,8 +105,10 @@ public:
     // Decodes the whole elements at the start of the bytes and returns how
     // many bytes they took (the rest begin an element still to come), or -1
     // for a damaged block. last: the bytes end the block, so all of them
-    // must be taken and the output filled.
-    int64_t Feed(const uint8_t* bytes, size_t count, bool last);
+    // must be taken and the output filled. Stops early, after the element
+    // that brings its output to outputStep bytes or more: what is left is
+    // then to be fed again.
+    int64_t Feed(const uint8_t* bytes, size_t count, bool last, size_t outputStep = SIZE_MAX);
 
 private:
     uint8_t* output_ = nullptr;

@@ -112,6 +112,9 @@ bool GetEntry(const ArchiveState& s, const ArchiveDirRecord& dir, uint32_t index
 // Pieces a whole entry is read in: a compressed one never holds more of its
 // block than this, and a cancel is seen between pieces.
 constexpr size_t ENTRY_PIECE = size_t{256} << 10;
+// Output of one decoding step of a piece: one piece can decode to 512 MiB,
+// and a cancel is seen between steps too.
+constexpr size_t DECODE_STEP = size_t{4} << 20;
 
 // Descrambled bytes at an absolute offset of the archive; false on a short read.
 using DescrambledReader = std::function<bool(uint64_t offset, uint8_t* buffer, size_t n)>;
@@ -139,10 +142,18 @@ bool ReadWholeEntry(const DescrambledReader& read, uint64_t start, const Archive
         const size_t n = std::min(ENTRY_PIECE - waiting, codes - at);
         ok = !cancelled() && read(start + COMPRESSED_HEAD_SIZE + at, piece + waiting, n);
         at += n;
-        const int64_t used = ok ? decoder.Feed(piece, waiting + n, at == codes) : -1;
-        ok = used >= 0;
+        const size_t have = waiting + n;
+        size_t used = 0;
+        while (ok) {
+            const int64_t step = decoder.Feed(piece + used, have - used, at == codes, DECODE_STEP);
+            ok = step >= 0;
+            if (!ok || step == 0) break;
+            used += size_t(step);
+            if (used == have) break;
+            ok = !cancelled();
+        }
         if (!ok || at == codes) break;
-        waiting = waiting + n - size_t(used);
+        waiting = have - used;
         memmove(piece, piece + used, waiting);
     }
     FreeKitMemory(piece);

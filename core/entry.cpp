@@ -109,7 +109,11 @@ int WinMain() {
 
     SetLogEnabled(0);
     if (const char* missing = MissingRequiredImage()) {
+        // Told to quit while it loaded: out as from the first frame, the choices kept.
+        const bool quit = WindowClosed() == 1;
+        if (quit) FinishMainLoop();
         ShutdownKit();
+        if (quit) return 0;
         std::fprintf(stderr, "Cannot start: the required image \"%s\" is missing or unreadable.\n",
                      missing);
         return 1;

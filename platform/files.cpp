@@ -11,8 +11,9 @@
 #include <cstring>
 #include <memory>
 #include "platform/archive_support.h"
-#include "platform/handle_table.h"
 #include "platform/decode_threads.h"
+#include "platform/handle_table.h"
+#include "platform/internal.h"
 
 namespace {
 
@@ -157,14 +158,41 @@ std::string ResolvePath(const char* path) {
     return out;
 }
 
+namespace plat::detail {
+
+int OpenRegularFile(const char* hostPath, struct stat* st) {
+    // errno kept, st cleared: nothing was refused for its kind.
+    const auto fail = [st](int fd) {
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        *st = {};
+        errno = error;
+        return -1;
+    };
+    if (stat(hostPath, st) != 0) return fail(-1);
+    if (!S_ISREG(st->st_mode)) return -1;
+    const int fd = open(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, st) != 0) return fail(fd);
+    if (!S_ISREG(st->st_mode)) {
+        close(fd);
+        return -1;
+    }
+    // Reads then wait as usual, should a file system not ignore the flag for files.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(fd);
+    return fd;
+}
+
+} // namespace plat::detail
+
 StreamHandle PlainFileOpen(const char* path, int, int, int) {
     if (!path) return 0;
-    std::string host = ResolvePath(path);
-    FILE* f = std::fopen(host.c_str(), "rb");
-    if (!f) return 0;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) { // folders open as files here
-        std::fclose(f);
+    const int fd = plat::detail::OpenRegularFile(ResolvePath(path).c_str(), &st);
+    if (fd < 0) return 0;
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
         return 0;
     }
     int32_t handle = g_files.Add(std::make_unique<PlainFile>(f));
@@ -173,13 +201,9 @@ StreamHandle PlainFileOpen(const char* path, int, int, int) {
 
 std::unique_ptr<PositionalFile> PositionalFile::Open(const char* path) {
     if (!path) return nullptr;
-    const int fd = open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
+    const int fd = plat::detail::OpenRegularFile(ResolvePath(path).c_str(), &st);
+    if (fd < 0) return nullptr;
     return std::unique_ptr<PositionalFile>(new PositionalFile(fd, static_cast<uint64_t>(st.st_size)));
 }
 

@@ -2,7 +2,17 @@
 #pragma once
 #include <cstdint>
 
+struct stat;
+
 namespace plat::detail {
+
+// Files (files.cpp): a file opened for reading (links followed) only when it
+// is a regular file. open(2) waits for a writer on a pipe and for a line on
+// some devices, and opening a device can act on it: whatever else stands
+// under the name is refused unopened, and once more after a non-blocking
+// open, should it have taken the name in between. The descriptor, or -1:
+// then st_mode is 0 and errno says why, or st shows what was refused.
+int OpenRegularFile(const char* hostPath, struct stat* st);
 
 // Audio (audio.cpp). Without a device (headless, or the device failed) the
 // mixer still exists and tests pull it; sounds then play nothing audible.
@@ -23,7 +33,7 @@ void StreamLayerShutdown();
 // Kit (kit.cpp): while the game thread waits for a decode, whether the game
 // was told to quit (the window closed, SIGTERM, Escape down). What it saw is
 // kept for the next PumpMessages and input sample, so the loop then ends.
-// Never before the game's first frame.
+// Before the game's first frame (the required images), Escape does not count.
 bool QuitAskedWhileWaiting();
 
 // Clock (clock.cpp).

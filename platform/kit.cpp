@@ -250,7 +250,7 @@ void ReleaseHeldVideo() {
 }
 
 bool QuitAskedWhileWaiting() {
-    if (!backend.started || !kit.pumped) return false;
+    if (!backend.started) return false;
     if (stopAsked) {
         kit.closed = true;
     } else if (plat::render::Headless().enabled) {
@@ -259,7 +259,8 @@ bool QuitAskedWhileWaiting() {
         SDL_PumpEvents();
         if (CloseEventQueued()) kit.closed = true;
     }
-    return kit.closed || plat::render::QuitKeyPressed();
+    // Escape only once the game's frames have begun: the window shows then.
+    return kit.closed || (kit.pumped && plat::render::QuitKeyPressed());
 }
 
 } // namespace plat::detail
@@ -372,6 +373,10 @@ int PumpMessages() {
     plat::render::InputOnPump();
     plat::detail::AudioOnPump();
     return result;
+}
+
+int WindowClosed() {
+    return backend.started && (kit.closed || stopAsked) ? 1 : 0;
 }
 
 int ClearScreen() {

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 #include "platform/files.h"
+#include "platform/internal.h"
 #include "platform/log.h"
 #include "platform/testing.h"
 
@@ -175,10 +176,10 @@ SavedFileRead ReadSaveFile(const char* path, void* out, size_t size, int* error)
     struct stat st;
     if (stat(host.c_str(), &st) != 0) return Unusable(errno, &err);
     if (SavedFileRead kind = CheckKind(st, size); kind != SavedFileRead::READ) return kind;
-    // Non-blocking, in case a pipe took the file's place since the check.
-    const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Unusable(errno, &err);
-    SavedFileRead result = fstat(fd, &st) == 0 ? CheckKind(st, size) : Unusable(errno, &err);
+    // A pipe may have taken the file's place since the check.
+    const int fd = plat::detail::OpenRegularFile(host.c_str(), &st);
+    if (fd < 0) return st.st_mode != 0 ? SavedFileRead::NOT_A_FILE : Unusable(errno, &err);
+    SavedFileRead result = CheckKind(st, size);
     if (result == SavedFileRead::READ && uint64_t(st.st_size) != size) result = SavedFileRead::SHORT;
     if (result == SavedFileRead::READ && Injected(host, plat::test::SavedFileFault::READ)) {
         err = EIO;

@@ -25,13 +25,33 @@ int64_t DecodeByteByByte(const std::vector<uint8_t>& block, std::vector<uint8_t>
     }
 }
 
-// Decoded whole, and again a byte at a time to the same bytes.
+// The block's codes all there, but decoded in the smallest output steps, as
+// a reader that looks for a cancel between steps: each call stops after one
+// element and is given the rest again. 0, or -1 for a damaged block.
+int64_t DecodeStepByStep(const std::vector<uint8_t>& block, std::vector<uint8_t>* out) {
+    ArchiveBlockDecoder decoder;
+    if (block.size() < COMPRESSED_HEAD_SIZE || !decoder.Start(block.data(), block.size(), out->data(), out->size()))
+        return -1;
+    size_t at = COMPRESSED_HEAD_SIZE;
+    do {  // once at least, for an empty block too
+        const int64_t used = decoder.Feed(block.data() + at, block.size() - at, true, 1);
+        if (used < 0) return -1;
+        EXPECT_LE(size_t(used), COMPRESSED_MAX_ELEMENT) << "one element a step";
+        if (used == 0 && at < block.size()) return -1;  // it would never end
+        at += size_t(used);
+    } while (at < block.size());
+    return 0;
+}
+
+// Decoded whole, and again a byte at a time and a step at a time to the same bytes.
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& block, size_t outputSize) {
-    std::vector<uint8_t> out(outputSize), pieces(outputSize);
+    std::vector<uint8_t> out(outputSize), pieces(outputSize), steps(outputSize);
     EXPECT_EQ(DecompressArchiveData(block.data(), block.size(), out.data(), out.size()),
               int64_t(outputSize));
     EXPECT_EQ(DecodeByteByByte(block, &pieces), 0);
     EXPECT_EQ(pieces, out);
+    EXPECT_EQ(DecodeStepByStep(block, &steps), 0);
+    EXPECT_EQ(steps, out);
     return out;
 }
 
@@ -80,6 +100,7 @@ TEST(ArchiveCodec, MalformedBlocksFailWithoutStrayAccess) {
         EXPECT_EQ(DecompressArchiveData(c.block.data(), c.block.size(), out.data(), out.size()), -1)
             << c.what;
         EXPECT_EQ(DecodeByteByByte(c.block, &out), -1) << c.what << ", a byte at a time";
+        EXPECT_EQ(DecodeStepByStep(c.block, &out), -1) << c.what << ", a step at a time";
     }
 }
 

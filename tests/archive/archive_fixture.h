@@ -2,7 +2,10 @@
 // built in memory.
 #pragma once
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 #include <unistd.h>
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -83,4 +86,81 @@ inline void ClaimSize(std::vector<uint8_t>* image, uint32_t size) {
         std::memcpy(s.block + at + offsetof(ArchiveFileEntry, size), &size, sizeof size);
     }
     CloseArchive(&s);  // scrambled again
+}
+
+// A 1 x 1 PNG of `size` bytes: the rest is a private chunk of zeros that
+// decoders pass over.
+inline std::vector<uint8_t> PaddedPng(size_t size) {
+    const uint32_t pixel = 0xFF336699u;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = 1;
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t length = 0;
+    EXPECT_NE(png_image_write_to_memory(&image, nullptr, &length, 0, &pixel, 4, nullptr), 0);
+    std::vector<uint8_t> png(length);
+    EXPECT_NE(png_image_write_to_memory(&image, png.data(), &length, 0, &pixel, 4, nullptr), 0);
+    png.resize(length);
+    const std::vector<uint8_t> end(png.end() - 12, png.end());  // IEND
+    png.resize(png.size() - 12);
+    const size_t data = size - png.size() - end.size() - 12;
+    const uint8_t head[8] = {uint8_t(data >> 24), uint8_t(data >> 16), uint8_t(data >> 8), uint8_t(data),
+                             'p', 'r', 'V', 't'};
+    png.insert(png.end(), head, head + 8);
+    png.resize(png.size() + data, 0);
+    const uLong crc = crc32(crc32(0, head + 4, 4), png.data() + png.size() - data, uInt(data));
+    const uint8_t tail[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
+    png.insert(png.end(), tail, tail + 4);
+    png.insert(png.end(), end.begin(), end.end());
+    return png;
+}
+
+// An archive of one compressed file whose block, of about decodedSize / 2048
+// bytes, decodes to decodedSize zero bytes: back-references of the longest
+// length, one after another.
+inline std::vector<uint8_t> ZeroBombArchive(const std::string& path, uint32_t decodedSize, PackOptions options) {
+    // Bytes that do not compress leave a block of about their size to fill.
+    const size_t codes = decodedSize / (COMPRESSED_MAX_MATCH - 1) * 4 + 64;
+    std::vector<uint8_t> noise(codes);
+    uint32_t seed = 1;
+    for (uint8_t& b : noise) b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+    options.compress = true;
+    std::vector<uint8_t> image = Pack({{path, noise}}, options);
+    ArchiveState s;
+    EXPECT_EQ(OpenArchiveFromMemory(&s, image.data(), image.size(), options.keyString), 0);
+    ArchiveFileEntry e{};
+    EXPECT_EQ(FindArchiveFileEntry(path.c_str(), &s, &e), 0);
+    if (!s.isOpen || e.compressedSize < codes) {
+        ADD_FAILURE() << "no block to fill";
+        return image;
+    }
+    uint8_t* block = s.image + s.header.dataStart + e.dataOffset;
+    constexpr uint8_t ESCAPE = 0xFF;
+    std::memcpy(block, &decodedSize, 4);
+    block[8] = ESCAPE;
+    // A zero, then elements of 4 bytes; literal zeros fill what is left.
+    uint8_t* out = block + COMPRESSED_HEAD_SIZE;
+    const size_t space = e.compressedSize - COMPRESSED_HEAD_SIZE;
+    size_t elements = (space - 1) / 4;
+    const size_t literals = 1 + (space - 1) % 4;
+    size_t left = decodedSize - literals;  // bytes the elements give
+    *out++ = 0;
+    for (; elements > 0; --elements) {
+        const size_t length = std::min<size_t>(COMPRESSED_MAX_MATCH, left - 4 * (elements - 1));
+        const size_t field = length - 4;
+        *out++ = ESCAPE;
+        *out++ = uint8_t((field & 31) << 3 | 4);  // one length byte more, distance in one byte
+        *out++ = uint8_t(field >> 5);
+        *out++ = 0;  // distance 1
+        left -= length;
+    }
+    std::memset(out, 0, literals - 1);
+    EXPECT_EQ(left, 0u);
+    const size_t entrySize = ArchiveEntrySize(s.header.version);
+    for (size_t at = s.header.fileTableOffset; at + entrySize <= s.header.dirTableOffset; at += entrySize) {
+        if (std::memcmp(s.block + at, &e, entrySize) == 0)
+            std::memcpy(s.block + at + offsetof(ArchiveFileEntry, size), &decodedSize, sizeof decodedSize);
+    }
+    CloseArchive(&s);  // scrambled again
+    return image;
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include "archive/archive_format.h"
 #include "archive/archive_reader.h"
 #include "archive_fixture.h"
+#include "platform/pipe_release.h"
 
 namespace {
 
@@ -183,6 +187,28 @@ TEST_F(ArchiveFile, ShortReadOfAShrunkenFileFails) {
     uint8_t buffer[100000];
     EXPECT_EQ(ReadArchiveStream(&stream, buffer, sizeof buffer), -1);
     CloseArchiveStream(&stream);
+    CloseArchive(&s);
+}
+
+// A pipe where the archive file stands, whether found there when the archive
+// opens or put there after it opened, is refused at once.
+TEST_F(ArchiveFile, APipeInPlaceOfTheArchiveIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo("pipe.zaze", 0644), 0);
+    ArchiveState s;
+    int opened = 0;
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(10), {"pipe.zaze"},
+                           [&] { opened = OpenArchiveStreaming(&s, "pipe.zaze", KEY); }));
+    EXPECT_EQ(opened, -1);
+
+    PackOptions options;
+    options.keyString = KEY;
+    WriteBytes("a.zaze", Pack(SampleTree(), options));
+    ASSERT_EQ(OpenArchiveStreaming(&s, "a.zaze", KEY), 0);
+    ASSERT_EQ(std::rename("pipe.zaze", "a.zaze"), 0);
+    std::unique_ptr<AssetSource> source;
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(10), {"a.zaze"},
+                           [&] { source = LocateArchiveAsset(&s, "a.zaze", "sound/se.wav"); }));
+    EXPECT_EQ(source, nullptr);
     CloseArchive(&s);
 }
 

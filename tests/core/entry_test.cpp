@@ -2,11 +2,13 @@
 // checks, the loop and the progress file written on the way out.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstring>
 #include "core/entry.h"
 #include "headless_game.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
+#include "platform/pipe_release.h"
 
 namespace {
 
@@ -84,6 +86,23 @@ TEST_F(EntryTest, MissingRequiredImageIsReportedAndFails) {
     EXPECT_NE(err.find(REQUIRED_IMAGE_OPTION), std::string::npos) << err;
     EXPECT_FALSE(Exists("data/playData.dat"));
     EXPECT_EQ(plat::test::PresentCount(), 0);
+}
+
+// A pipe in the required image's place is refused as unreadable at once:
+// the program stops with its message instead of waiting for a writer.
+TEST_F(EntryTest, RequiredImageThatIsAPipeIsReportedAtOnce) {
+    WritePng(REQUIRED_IMAGE_OPTION, 4, 4);
+    std::filesystem::create_directories(std::filesystem::path(Path(REQUIRED_IMAGE_PATCH)).parent_path());
+    ASSERT_EQ(mkfifo(Path(REQUIRED_IMAGE_PATCH).c_str(), 0644), 0);
+    plat::test::SetDialogScript({{}, ID_OK, false});
+    ::testing::internal::CaptureStderr();
+    int status = 0;
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(30), {Path(REQUIRED_IMAGE_PATCH)}, [&] { status = WinMain(); }))
+        << "waited on the pipe";
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find(REQUIRED_IMAGE_PATCH), std::string::npos) << err;
+    EXPECT_FALSE(Exists("data/playData.dat"));
 }
 
 } // namespace
