@@ -20,7 +20,12 @@ int64_t CompressedBlockSize(const uint8_t* block, size_t blockSize) {
 
 bool ArchiveBlockDecoder::Start(const uint8_t head[COMPRESSED_HEAD_SIZE], size_t blockSize, uint8_t* output,
                                 size_t outputSize) {
-    if (Load32(head + 4) != blockSize || Load32(head) != outputSize || (outputSize && !output)) return false;
+    return Load32(head) == outputSize && StartHead(head, blockSize, output, outputSize);
+}
+
+bool ArchiveBlockDecoder::StartHead(const uint8_t head[COMPRESSED_HEAD_SIZE], size_t blockSize, uint8_t* output,
+                                    size_t outputSize) {
+    if (Load32(head + 4) != blockSize || Load32(head) < outputSize || (outputSize && !output)) return false;
     output_ = output;
     outputSize_ = outputSize;
     position_ = 0;

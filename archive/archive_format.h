@@ -102,6 +102,10 @@ class ArchiveBlockDecoder {
 public:
     // False when the head's sizes are not blockSize and outputSize.
     bool Start(const uint8_t head[COMPRESSED_HEAD_SIZE], size_t blockSize, uint8_t* output, size_t outputSize);
+    // The same for the block's first outputSize bytes only (at most its
+    // size): Feed fails once an element would run past them.
+    bool StartHead(const uint8_t head[COMPRESSED_HEAD_SIZE], size_t blockSize, uint8_t* output, size_t outputSize);
+    size_t Decoded() const { return position_; }
     // Decodes the whole elements at the start of the bytes and returns how
     // many bytes they took (the rest begin an element still to come), or -1
     // for a damaged block. last: the bytes end the block, so all of them

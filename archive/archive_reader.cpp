@@ -160,6 +160,33 @@ bool ReadWholeEntry(const DescrambledReader& read, uint64_t start, const Archive
     return ok;
 }
 
+// An entry's first n bytes (n at most its size): of a compressed one, only
+// the codes that can make them are read, and decoded into room for one more
+// element than n.
+bool ReadEntryHead(const DescrambledReader& read, uint64_t start, const ArchiveFileEntry& e, uint8_t* out, size_t n) {
+    if (n == 0 || e.compressedSize == ARCHIVE_STORED) return n == 0 || read(start, out, n);
+    if (e.compressedSize < COMPRESSED_HEAD_SIZE) return false;
+    // No byte out takes more than two code bytes (an escaped escape).
+    const size_t codes = std::min<size_t>(e.compressedSize - COMPRESSED_HEAD_SIZE, 2 * n + COMPRESSED_MAX_ELEMENT);
+    const size_t room = std::min<size_t>(e.size, n + COMPRESSED_MAX_MATCH);
+    uint8_t head[COMPRESSED_HEAD_SIZE];
+    ArchiveBlockDecoder decoder;
+    auto* buffer = static_cast<uint8_t*>(AllocKitMemory(room + codes));
+    uint8_t* const code = buffer + room;
+    bool ok = buffer && read(start, head, sizeof head) && decoder.StartHead(head, e.compressedSize, buffer, room) &&
+              read(start + COMPRESSED_HEAD_SIZE, code, codes);
+    // A code byte at a time: each Feed ends one element at most.
+    for (size_t at = 0, waiting = 0; ok && decoder.Decoded() < n && at < codes; at++) {
+        const int64_t used = decoder.Feed(code + at - waiting, waiting + 1, false);
+        ok = used >= 0;
+        waiting = waiting + 1 - size_t(used);
+    }
+    ok = ok && decoder.Decoded() >= n;
+    if (ok) memcpy(out, buffer, n);
+    FreeKitMemory(buffer);
+    return ok;
+}
+
 // An archived file read apart from the open archive and the stream table:
 // the archive file opened anew, the entry found beforehand.
 class ArchiveEntrySource : public AssetSource {
@@ -170,16 +197,23 @@ public:
         memcpy(key_, key, sizeof key_);
     }
     uint64_t Size() const override { return entry_.size; }
+    int64_t ReadHead(uint8_t* out, size_t n) override {
+        const size_t head = static_cast<size_t>(std::min<uint64_t>(n, entry_.size));
+        return ReadEntryHead(Reader(), start_, entry_, out, head) ? static_cast<int64_t>(head) : -1;
+    }
     bool Read(AssetBytes* out, const std::atomic<bool>& cancel) override {
-        const DescrambledReader read = [this](uint64_t offset, uint8_t* buffer, size_t n) {
+        return out->Allocate(entry_.size) && ReadWholeEntry(Reader(), start_, entry_, out->data(), &cancel);
+    }
+
+private:
+    DescrambledReader Reader() {
+        return [this](uint64_t offset, uint8_t* buffer, size_t n) {
             if (!file_->ReadAt(offset, buffer, n)) return false;
             DescrambleArchiveBytes(n, buffer, offset, key_);
             return true;
         };
-        return out->Allocate(entry_.size) && ReadWholeEntry(read, start_, entry_, out->data(), &cancel);
     }
 
-private:
     std::unique_ptr<PositionalFile> file_;
     uint8_t key_[ARCHIVE_KEY_SIZE];
     uint64_t start_;

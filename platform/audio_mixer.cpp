@@ -3,6 +3,7 @@
 // that share its samples, so up to n plays overlap.
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -48,6 +49,10 @@ struct AudioStreamDeleter {
 
 using AudioStreamPtr = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
 
+struct WavDeleter {
+    void operator()(Uint8* pcm) const { SDL_FreeWAV(pcm); }
+};
+
 // Puts data (and silence after it), flushes, and takes everything out.
 bool Drain(SDL_AudioStream* stream, const void* data, size_t bytes, size_t silenceBytes,
            std::vector<int16_t>* out) {
@@ -59,6 +64,7 @@ bool Drain(SDL_AudioStream* stream, const void* data, size_t bytes, size_t silen
     int available = SDL_AudioStreamAvailable(stream);
     out->clear();
     if (available <= 0) return available == 0;
+    plat::detail::CheckDecodeMemory(static_cast<uint64_t>(available));
     out->assign(static_cast<size_t>(available) / sizeof(int16_t), 0);
     int got = SDL_AudioStreamGet(stream, out->data(), available);
     if (got < 0) return false;
@@ -98,6 +104,30 @@ bool RiffChunksFit(std::span<const uint8_t> file, std::string* reason) {
     return true;
 }
 
+// What a WAV's samples will take in the mixer's format, from its head (the
+// 'fmt ' and 'data' chunk headers; for compressed encodings, more than
+// that); 0 when the head does not show them.
+uint64_t MixedBytes(std::span<const uint8_t> head) {
+    if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(&head[8], "WAVE", 4) != 0)
+        return 0;
+    uint32_t channels = 0, rate = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= head.size();) {
+        const uint32_t size = ReadLe32(&head[at + 4]);
+        if (std::memcmp(&head[at], "fmt ", 4) == 0 && size >= 16 && at + 24 <= head.size()) {
+            channels = head[at + 10] | head[at + 11] << 8;
+            rate = ReadLe32(&head[at + 12]);
+            bits = head[at + 22] | head[at + 23] << 8;
+        } else if (std::memcmp(&head[at], "data", 4) == 0) {
+            if (channels == 0 || bits == 0 || !plat::detail::PlayableRate(rate)) return 0;
+            const int64_t frames = int64_t{size} * 8 / (int64_t{bits} * channels);
+            return uint64_t(plat::detail::ResampledFrames(frames, static_cast<int>(rate))) * MIX_CHANNELS *
+                   sizeof(int16_t);
+        }
+        at += size_t{8} + size + (size & 1);
+    }
+    return 0;
+}
+
 // Whole WAV in memory to the mixer format; false for anything SDL cannot read,
 // and for a rate the mixer does not take (reason says so).
 // The layout is converted first at the file's rate, so the resampler only
@@ -106,18 +136,19 @@ bool DecodeWav(const AssetBytes& file, std::vector<int16_t>* out, std::string* r
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!rw) return false;
     SDL_AudioSpec wavFormat;
-    Uint8* pcm = nullptr;
+    Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &pcm, &length)) return false;
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &samples, &length)) return false;
+    // Freed too when a conversion runs out of memory.
+    std::unique_ptr<Uint8, WavDeleter> pcm(samples);
     if (!plat::detail::PlayableRate(wavFormat.freq)) {
-        SDL_FreeWAV(pcm);
         *reason = plat::detail::RateProblem(wavFormat.freq);
         return false;
     }
     AudioStreamPtr layout(SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
                                              MIX_CHANNELS, wavFormat.freq));
-    bool ok = Drain(layout.get(), pcm, length, 0, out);
-    SDL_FreeWAV(pcm);
+    bool ok = Drain(layout.get(), pcm.get(), length, 0, out);
+    pcm.reset();
     if (!ok || wavFormat.freq == MIX_RATE) return ok;
 
     std::vector<int16_t> atFileRate = std::move(*out);
@@ -134,7 +165,14 @@ bool DecodeWav(const AssetBytes& file, std::vector<int16_t>* out, std::string* r
 class SoundJob : public plat::detail::DecodeJob {
 public:
     explicit SoundJob(const char* path) : source_(LocateAsset(path)) {}
-    uint64_t Weight() const override { return source_ ? source_->Size() : samples.size() * sizeof(int16_t); }
+    uint64_t Measure() override {
+        if (!source_) return 0;
+        uint8_t head[4096];  // room for chunks before 'data' (LIST, bext)
+        const int64_t n = source_->ReadHead(head, sizeof head);
+        const uint64_t samples = n > 0 ? MixedBytes({head, static_cast<size_t>(n)}) : 0;
+        return samples ? samples : source_->Size();
+    }
+    uint64_t Weight() const override { return samples.size() * sizeof(int16_t); }
     void Run(const std::atomic<bool>& cancel) override {
         AssetBytes file;
         ok = source_ && source_->Read(&file, cancel) && file.size() <= INT32_MAX &&
@@ -252,8 +290,22 @@ SDL_AudioDeviceID AudioDevice() {
     return g_device;
 }
 
+namespace {
+
+// exit() with the device open (Xlib's handler calls it when the display goes
+// away): SDL's audio thread would go on mixing from the sounds and tables
+// that are being destroyed. The device is locked for good instead: the
+// callback running ends first, and none starts again.
+void HoldAudioAtExit() {
+    if (g_device) SDL_LockAudioDevice(g_device);
+}
+bool g_heldAtExit = false;
+
+} // namespace
+
 bool AudioStartup(bool openDevice) {
     if (!openDevice || g_device) return true;
+    if (!g_heldAtExit) g_heldAtExit = std::atexit(HoldAudioAtExit) == 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     g_audioSubsystem = true;
     SDL_AudioSpec want{};

@@ -20,9 +20,13 @@ namespace plat::detail {
 class DecodeJob {
 public:
     virtual ~DecodeJob() = default;
-    // Gives up soon once cancel is set.
+    // The bytes it will hold once run, from its file's head, read on a loader
+    // thread before it starts; its file's size when the head cannot be read.
+    virtual uint64_t Measure() = 0;
+    // Gives up soon once cancel is set. May throw std::bad_alloc: the job
+    // then fails as for a damaged file.
     virtual void Run(const std::atomic<bool>& cancel) = 0;
-    // Bytes it holds until taken: before it runs, those of its file.
+    // The bytes it holds once run, until taken.
     virtual uint64_t Weight() const = 0;
 };
 using MakeDecodeJob = std::function<std::unique_ptr<DecodeJob>()>;
@@ -36,8 +40,9 @@ void PrefetchDecode(const std::string& name, const MakeDecodeJob& make);
 // The job of that name, run to its end: the one asked for ahead when there is
 // one (jobs asked for before it and not taken are dropped: loads come in the
 // order they were asked for), else made now and run before anything else.
-// The game thread waits for it; null when, meanwhile, the game was told to
-// quit (the window closed, SIGTERM, Escape): the job is then given up.
+// The game thread waits for it; null when it ran out of memory (taken as a
+// file that did not decode), or when, meanwhile, the game was told to quit
+// (the window closed, SIGTERM, Escape): the job is then given up.
 std::unique_ptr<DecodeJob> TakeDecode(const std::string& name, const MakeDecodeJob& make);
 
 // A whole file read on a loader thread while the game thread waits, as
@@ -46,5 +51,9 @@ bool ReadAssetWaiting(const char* path, AssetBytes* out);
 
 // Tests: each read of an asset file first waits this long, as a slow disk would.
 void WaitAsSlowDisk();
+// Tests: throws std::bad_alloc, as an allocation under a low address-space
+// limit would, when a decode's result of this many bytes is over the limit
+// the test set (plat::test::FailDecodesOver).
+void CheckDecodeMemory(uint64_t bytes);
 
 } // namespace plat::detail

@@ -170,6 +170,22 @@ bool CutFits(const Cut& c) {
            int64_t{c.width} * c.columns <= kMaxImageSide * 4 && int64_t{c.height} * c.rows <= kMaxImageSide * 4;
 }
 
+// What a file's pictures will hold, from its PNG header: the sheet's
+// texels, or the grid's cells when they take more; 0 when the header is not
+// one the decode takes.
+constexpr size_t kPngHead = 24;  // signature, IHDR's length and type, width, height
+uint64_t PictureBytes(const uint8_t (&head)[kPngHead], const Cut& cut) {
+    const auto be32 = [&](size_t at) {
+        return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3];
+    };
+    const uint64_t width = be32(16), height = be32(20);
+    if (png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0 || width == 0 || height == 0 ||
+        width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
+        return 0;
+    const uint64_t cells = std::min<uint64_t>(cut.frames, uint64_t(cut.columns) * uint64_t(cut.rows));
+    return std::max(width * height, cells * uint64_t(cut.width) * uint64_t(cut.height)) * 4;
+}
+
 uint32_t KeyColor(int r, int g, int b) {
     return MakeColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
 }
@@ -179,7 +195,13 @@ uint32_t KeyColor(int r, int g, int b) {
 class ImageJob : public plat::detail::DecodeJob {
 public:
     ImageJob(const char* path, uint32_t key, const Cut& cut) : key_(key), cut_(cut), source_(LocateAsset(path)) {}
-    uint64_t Weight() const override { return source_ ? source_->Size() : texelBytes_; }
+    uint64_t Measure() override {
+        if (!source_) return 0;
+        uint8_t head[kPngHead];
+        const uint64_t texels = source_->ReadHead(head, sizeof head) == sizeof head ? PictureBytes(head, cut_) : 0;
+        return texels ? texels : source_->Size();
+    }
+    uint64_t Weight() const override { return texelBytes_; }
     void Run(const std::atomic<bool>& cancel) override {
         const std::unique_ptr<AssetSource> source = std::move(source_);
         auto sheet = std::make_unique<Texels>();
@@ -190,6 +212,7 @@ public:
                 return;
         }
         const size_t count = size_t(sheet->width) * size_t(sheet->height);
+        plat::detail::CheckDecodeMemory(uint64_t{count} * 4);
         for (uint32_t* p = sheet->data; p != sheet->data + count; ++p)
             if ((*p & 0x00FFFFFF) == key_) *p = 0;
         if (cut_.frames == 0) {

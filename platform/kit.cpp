@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <signal.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -41,19 +42,23 @@ struct Kit {
 Kit kit;
 
 // SIGTERM asks the game to stop: the loop ends as when the window closes,
-// saving on the way out, whether or not there is a window.
-volatile sig_atomic_t stopAsked = 0;
+// saving on the way out, whether or not there is a window. The platform's
+// own threads block it (SDL's block it too), but one another library starts
+// (a sound server's, a graphics driver's) or a raise() elsewhere may still run
+// the handler while the game thread reads the flag.
+std::atomic<bool> stopAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 struct sigaction previousStopAction {};
 bool stopHandlerInstalled = false;
 
-void OnStopSignal(int) { stopAsked = 1; }
+void OnStopSignal(int) { stopAsked = true; }
 
 void InstallStopHandler() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    stopAsked = 0;
+    stopAsked = false;
     stopHandlerInstalled = sigaction(SIGTERM, &action, &previousStopAction) == 0;
 }
 

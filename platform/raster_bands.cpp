@@ -3,9 +3,7 @@
 // threads so they keep up, and at Finish it takes bands itself until every
 // band has run every draw. One thread holds a band at a time and runs its
 // draws in order, so each pixel sees them in order whoever runs them.
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +14,7 @@
 #include <thread>
 #include <vector>
 #include "platform/raster_bands.h"
+#include "platform/threads.h"
 
 namespace plat::raster {
 namespace {
@@ -177,20 +176,15 @@ private:
     }
 
     void StartThreads() {
-        // Signals are the game's thread's business.
-        sigset_t all, before;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &before);
         for (int i = 1; i < threads_; i++) {
             const int first = i * bandCount_ / threads_;  // the threads start apart
             try {
-                workers_.emplace_back([this, i, first] { RunThread(i, first); });
+                workers_.push_back(
+                    plat::detail::StartPlatformThread("draw bands", [this, i, first] { RunThread(i, first); }));
             } catch (const std::system_error&) {
                 break;  // the threads there are take every band
             }
-            pthread_setname_np(workers_.back().native_handle(), "draw bands");
         }
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         threads_ = 1 + static_cast<int>(workers_.size());
     }
 

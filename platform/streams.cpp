@@ -23,6 +23,10 @@ class PlainAssetSource : public AssetSource {
 public:
     explicit PlainAssetSource(std::unique_ptr<PositionalFile> file) : file_(std::move(file)) {}
     uint64_t Size() const override { return file_->Size(); }
+    int64_t ReadHead(uint8_t* out, size_t n) override {
+        const size_t head = static_cast<size_t>(std::min<uint64_t>(n, file_->Size()));
+        return file_->ReadAt(0, out, head) ? static_cast<int64_t>(head) : -1;
+    }
     bool Read(AssetBytes* out, const std::atomic<bool>& cancel) override {
         const uint64_t size = file_->Size();
         if (size > SIZE_MAX || !out->Allocate(static_cast<size_t>(size))) return false;

@@ -37,6 +37,9 @@ class AssetSource {
 public:
     virtual ~AssetSource() = default;
     virtual uint64_t Size() const = 0;  // of the bytes Read gives
+    // Its first n bytes (fewer when it is shorter) without the rest, as the
+    // loader weighs a decode before it starts: how many, -1 when unreadable.
+    virtual int64_t ReadHead(uint8_t* out, size_t n) = 0;
     virtual bool Read(AssetBytes* out, const std::atomic<bool>& cancel) = 0;
 };
 

@@ -39,6 +39,7 @@ void Reset() {
     ClearSavedFileFaults();
     ForceVideoFallback(nullptr);
     SetSlowAssetReads(0);
+    FailDecodesOver(0);
     plat::raster::UsePath(plat::raster::BestPath());
     plat::raster::SetBandThreads(0);
 }

@@ -108,10 +108,21 @@ size_t LargestKitAllocation();
 struct DecodeCounts {
     int ahead = 0;
     int onDemand = 0;
+    // The most the decodes running and those done, not yet taken, held at
+    // once; never over DecodeAheadBudget() while only decodes ahead run.
+    uint64_t peakHeld = 0;
 };
 DecodeCounts TakeDecodeCounts();
+uint64_t DecodeAheadBudget();
+// Returns once no decode asked for ahead can start: each has run, or waits
+// for room in the budget.
+void WaitForDecodesAhead();
 // Each read of an asset file first waits this long, as on a slow disk (0,
 // the default: none); Reset clears it.
 void SetSlowAssetReads(int milliseconds);
+// Decodes whose result takes more than this many bytes run out of memory
+// (std::bad_alloc where they allocate it), as under a low address-space
+// limit (0, the default: none); Reset clears it.
+void FailDecodesOver(uint64_t bytes);
 
 } // namespace plat::test

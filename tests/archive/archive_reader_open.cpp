@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -171,6 +172,35 @@ TEST_F(ArchiveFile, DamagedArchivesFailOrReadWithinBounds) {
             for (const PackFile& f : SampleTree()) ReadAll(&s, f.path.c_str());
             CloseArchive(&s);
         }
+    }
+}
+
+// The loader weighs a decode by its file's head, read without the rest: the
+// whole entry's first bytes, stored or compressed, up to its end.
+TEST_F(ArchiveFile, EntryHeadsReadAloneAreTheEntriesFirstBytes) {
+    std::vector<PackFile> files = SampleTree();
+    files.push_back({"repeats", std::vector<uint8_t>(50000, 'r')});  // one long back-reference after another
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "stored");
+        PackOptions options;
+        options.compress = compress;
+        options.keyString = KEY;
+        WriteBytes("a.zaze", Pack(files, options));
+        ArchiveState s;
+        ASSERT_EQ(OpenArchiveStreaming(&s, "a.zaze", KEY), 0);
+        for (const PackFile& f : files) {
+            for (size_t n : {0, 5, 24, 4096, 100000}) {
+                std::unique_ptr<AssetSource> source = LocateArchiveAsset(&s, "a.zaze", f.path.c_str());
+                ASSERT_TRUE(source) << f.path;
+                std::vector<uint8_t> head(n, '?');
+                const size_t expected = std::min(n, f.data.size());
+                ASSERT_EQ(source->ReadHead(head.data(), n), int64_t(expected)) << f.path << " " << n;
+                head.resize(expected);
+                EXPECT_EQ(head, std::vector<uint8_t>(f.data.begin(), f.data.begin() + ptrdiff_t(expected)))
+                    << f.path << " " << n;
+            }
+        }
+        CloseArchive(&s);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 #include "core/asset_loader.h"
@@ -87,6 +88,40 @@ TEST_F(DecodingAhead, EachStepHandsOverItsOwnEntryDecodedAhead) {
     const plat::test::DecodeCounts stage = plat::test::TakeDecodeCounts();
     EXPECT_EQ(stage.ahead, 110) << "every entry decoded ahead, from behind the closing shutter";
     EXPECT_EQ(stage.onDemand, 0);
+}
+
+// The texels a PNG decodes to, from its header.
+uint64_t TexelBytes(const std::string& path) {
+    unsigned char head[24] = {};
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+    const auto be32 = [&](int at) {
+        return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 | head[at + 3];
+    };
+    return be32(16) * be32(20) * 4;
+}
+
+// A decode that runs out of memory on a loader thread is an entry that did
+// not load, as for a damaged file: the start-up loading runs on to the title,
+// and the title goes on.
+TEST_F(DecodingAhead, DecodesOutOfMemoryAreRefusedAndTheGameGoesOn) {
+    // Every sound (some 22 KB each in the mixer's format) and the larger pictures.
+    constexpr uint64_t kLimit = 16 << 10;
+    plat::test::FailDecodesOver(kLimit);
+    ASSERT_NO_FATAL_FAILURE(StartLoopLoaded());
+    for (int i = 0; i < 120; i++) ASSERT_TRUE(RunMainLoopFrame());
+    int refused = 0, loaded = 0;
+    for (const NamedAssetList& list : AllAssetLists()) {
+        const std::string_view name = list.name;
+        if (name != "LoadCommonImages" && name != "LoadSharedEnemyImages" && name != "LoadCommonSounds") continue;
+        for (const AssetEntry& e : list.entries) {
+            if (e.kind == AssetKind::ColorKey) continue;
+            const bool fits = e.kind != AssetKind::Sound && TexelBytes(std::string(e.path) + ".png") <= kLimit;
+            EXPECT_EQ((e.kind == AssetKind::Sound ? *e.sound : *e.images) > 0, fits) << e.path;
+            (fits ? loaded : refused)++;
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
 }
 
 // A folder with a common set whose first file reads slowly; the loop waits

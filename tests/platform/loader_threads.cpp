@@ -1,0 +1,220 @@
+// The loader threads at their edges: the look-ahead budget weighs what a
+// decode will hold, a decode that runs out of memory fails as a damaged file
+// does, and exit() while they and the drawing threads run still ends the
+// process with the status it asked for.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include "graphics_headless.h"
+#include "platform/audio.h"
+#include "wav_fixture.h"
+
+namespace {
+
+using LoaderThreads = HeadlessTest;
+
+constexpr uint64_t MiB = uint64_t{1} << 20;
+
+// Small files that decode large: one colour compresses to almost nothing.
+TEST_F(LoaderThreads, DecodesAheadNeverHoldMoreThanTheBudget) {
+    const int w = 4096, h = 2560;  // 40 MiB of texels from a file of a few dozen KiB
+    WritePng("big0.png", w, h, std::vector<uint32_t>(size_t(w) * h, 0xFF204060));
+    for (const char* copy : {"big1.png", "big2.png", "sheet.png"})
+        std::filesystem::copy_file("big0.png", copy);
+    // 1,000 Hz, 8-bit mono: each byte a 44.1 kHz stereo frame, 176 bytes.
+    WriteFile("long.wav", fixtures::MakeWav(1000, 1, 8, std::vector<int>(100000, 128)));
+    ASSERT_LT(std::filesystem::file_size("big0.png"), MiB);
+    const uint64_t budget = plat::test::DecodeAheadBudget();
+    ASSERT_GE(budget, 3 * 40 * MiB);
+    ASSERT_LT(budget, 4 * 40 * MiB);
+
+    plat::test::TakeDecodeCounts();
+    for (const char* path : {"big0.png", "big1.png", "big2.png"}) ASSERT_EQ(PrefetchImageFile(path, 0, 0, 0), 0);
+    ASSERT_EQ(PrefetchImageGrid("sheet.png", 4, 2, 2, 2048, 1280, 0, 0, 0), 0);
+    ASSERT_EQ(PrefetchSoundEffect("long.wav"), 0);
+    plat::test::WaitForDecodesAhead();
+    EXPECT_LE(plat::test::TakeDecodeCounts().peakHeld, budget) << "with the game thread not yet taking any";
+
+    // Taken in order, each frees room for the next.
+    for (const char* path : {"big0.png", "big1.png", "big2.png"}) {
+        const ImageHandle image = LoadImageFile(path, 0);
+        int width = 0, height = 0;
+        EXPECT_EQ(GetImageSize(image, &width, &height), 0) << path;
+        EXPECT_EQ(width, w);
+        EXPECT_EQ(height, h);
+        DeleteImage(image);
+    }
+    ImageHandle cells[4];
+    EXPECT_EQ(LoadImageGrid("sheet.png", 4, 2, 2, 2048, 1280, cells), 0);
+    EXPECT_GT(LoadSoundEffect("long.wav", 1), 0);
+    const plat::test::DecodeCounts counts = plat::test::TakeDecodeCounts();
+    EXPECT_EQ(counts.ahead, 5);
+    EXPECT_EQ(counts.onDemand, 0);
+    EXPECT_LE(counts.peakHeld, budget);
+}
+
+// A decode that runs out of memory (SDL's converted samples, the texels'
+// pictures) is refused as a file that does not decode, on a loader thread
+// or, without them, on the game thread; what loads next loads.
+TEST_F(LoaderThreads, ADecodeOutOfMemoryFailsAsADamagedFileAndLoadingGoesOn) {
+    WritePng("big.png", 1024, 1024, std::vector<uint32_t>(1024 * 1024, 0xFF102030));
+    WritePng("small.png", 16, 16, std::vector<uint32_t>(256, 0xFF102030));
+    WriteFile("long.wav", fixtures::MakeWav(44100, 2, 16, std::vector<int>(2 * 300000, 7)));
+    WriteFile("short.wav", fixtures::MakeWav(44100, 2, 16, std::vector<int>(2 * 1000, 7)));
+    plat::test::FailDecodesOver(MiB);
+    for (bool loaderThreads : {true, false}) {
+        SCOPED_TRACE(loaderThreads ? "on a loader thread" : "on the game thread");
+        if (!loaderThreads) ShutdownKit();  // without the kit nothing runs ahead
+        if (loaderThreads) {
+            PrefetchImageFile("big.png", 0, 0, 0);
+            PrefetchSoundEffect("long.wav");
+        }
+        EXPECT_EQ(LoadImageFile("big.png", 0), -1);
+        EXPECT_EQ(LoadSoundEffect("long.wav", 1), -1);
+        const ImageHandle small = LoadImageFile("small.png", 0);
+        EXPECT_GT(small, 0);
+        EXPECT_GT(LoadSoundEffect("short.wav", 1), 0);
+        DeleteImage(small);
+        if (loaderThreads) {
+            EXPECT_EQ(ReadFile("Log.txt"), "画像ファイルの読み込みに失敗しました: big.png\n") << "as for a damaged file";
+        }
+    }
+    FreeAllSoundEffects(0);
+}
+
+// A child that ends through exit() leaves the kit and SDL running: what
+// they hold then is no leak.
+bool g_child = false;
+
+// Whether fd has something to read (or its end closed) within the bound.
+bool Readable(int fd, std::chrono::seconds bound) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, static_cast<int>(std::chrono::milliseconds(bound).count())) == 1;
+}
+
+// Waits for a child to end; what waitpid reported, or -1 when it had not
+// ended by the bound (it is then killed).
+int StatusOf(pid_t child, std::chrono::seconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status;
+}
+
+// Xvfb on a display number it picks; its pid and the display's name, or no
+// pid when there is none to start.
+struct VirtualDisplay {
+    pid_t pid = 0;
+    std::string name;
+};
+VirtualDisplay StartXvfb() {
+    int number[2];
+    if (pipe(number) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(number[0]);
+        const std::string fd = std::to_string(number[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(number[1]);
+    // The number, then a line end in a write of its own.
+    std::string text;
+    char c = 0;
+    while (pid > 0 && c != '\n' && Readable(number[0], std::chrono::seconds(30)) && read(number[0], &c, 1) == 1)
+        text += c;
+    close(number[0]);
+    if (c == '\n') return {pid, ":" + text.substr(0, text.size() - 1)};
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return {};
+}
+
+// In a child: the kit (a window on display, when one is named) with the
+// drawing threads drawing and a loader thread reading a file, which writes
+// to ready and then ends through exit(), on the game thread: its own call
+// (headless), or Xlib's when the display goes away.
+void RunUntilExit(int slowReadMillis, const char* display, int ready) {
+    g_child = true;
+    if (display) {
+        plat::test::Reset();
+        setenv("DISPLAY", display, 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    plat::test::UseBandThreads(4);
+    if (InitKit() != 0) _exit(98);
+    const ImageHandle image = LoadImageFile("small.png", 0);
+    plat::test::SetSlowAssetReads(slowReadMillis);
+    PrefetchImageFile("slow.png", 0, 0, 0);
+    for (int frame = 0;; frame++) {
+        for (int i = 0; i < 600; i++) DrawImageRotated(320, 240, 8.0, i * 0.01, image, 1, 0);
+        PresentFrame();
+        if (PumpMessages() != 0) _exit(97);
+        if (frame == 1 && write(ready, "!", 1) != 1) _exit(96);
+        if (frame == 1 && !display) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the read has begun
+            std::exit(0);
+        }
+    }
+}
+
+TEST_F(LoaderThreads, ExitWhileThreadsRunEndsWithItsOwnStatus) {
+    WritePng("small.png", 16, 16, std::vector<uint32_t>(256, 0xFF102030));
+    WriteFile("slow.png", std::string(4 << 20, 'x'));  // four pieces to read
+    ShutdownKit();  // each child starts its own
+    const struct {
+        const char* what;
+        int slowReadMillis;
+        bool display;
+    } cases[] = {
+        {"a read that sees the cancel soon", 200, false},
+        {"a read stuck far longer than the bound", 600000, false},
+        {"the display gone", 200, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualDisplay x;
+        if (c.display && (x = StartXvfb()).pid == 0) {
+            std::cout << "No Xvfb to start: the display's going away is not tried.\n";
+            continue;
+        }
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        if (child == 0) RunUntilExit(c.slowReadMillis, c.display ? x.name.c_str() : nullptr, ready[1]);
+        close(ready[1]);
+        const bool started = Readable(ready[0], std::chrono::seconds(60));
+        close(ready[0]);
+        if (x.pid) {
+            kill(x.pid, SIGKILL);
+            waitpid(x.pid, nullptr, 0);
+        }
+        const int status = StatusOf(child, std::chrono::seconds(60));
+        EXPECT_TRUE(started);
+        ASSERT_NE(status, -1) << "exit() hung";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        // Xlib's handler exits with 1.
+        EXPECT_EQ(WEXITSTATUS(status), c.display ? 1 : 0);
+    }
+}
+
+} // namespace
+
+extern "C" int __lsan_is_turned_off() { return g_child; }
