@@ -32,9 +32,10 @@ constexpr std::string_view PREVIOUS_SUFFIX = "old.tmp";
 constexpr int ASIDE_NAMES = 999; // ".bad", ".bad.2" .. ".bad.999"
 
 constexpr const char* LOCK_NAME = "save.lock";
-// Saves take milliseconds: a game holding the lock longer is stuck, and the
-// save fails rather than keep a quit waiting.
-constexpr int LOCK_WAIT_MILLIS = 5000;
+// A replay save (34.5 MB, synced) can take seconds on a slow or busy disk; a
+// game holding the lock far longer is stuck, and the save fails rather than
+// keep a quit waiting.
+constexpr int LOCK_WAIT_MILLIS = 15000;
 int g_lockWaitMillis = LOCK_WAIT_MILLIS;
 
 struct InjectedFault {
