@@ -18,9 +18,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=cl
   -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
   -DGAME_FUZZ=ON -DGAME_SANITIZE=ON -DGAME_BENCH=OFF
 
-# Target and its allocation limit (MB): the saved files are fixed-size records
-# (the largest, the replay file, is 34.5 MB); an image may decode to 256 MB.
-targets=(archive_fuzz:64 config_fuzz:64 play_data_fuzz:64 ranking_fuzz:64 replay_fuzz:64
+# Target, its allocation limit (MB) and the seconds one input may take
+# before it counts as a hang (60 unless given; libFuzzer looks every half of
+# that, so a hang ends within one and a half times it). The saved files are
+# fixed-size records (the largest, the replay file, is 34.5 MB); an image
+# may decode to 256 MB. CI runs on a busy machine: at a load of 40 the
+# slowest seed of the others took about a second, but the replay target's
+# first input took 13 s (64 s was seen), as it writes, loads, saves and
+# reads back its 34.5 MB file twice, touching all that memory the first time.
+targets=(archive_fuzz:64 config_fuzz:64 play_data_fuzz:64 ranking_fuzz:64 replay_fuzz:64:300
          png_fuzz:320 ogg_fuzz:128 wav_fuzz:128)
 names=("${targets[@]%%:*}")
 cmake --build "$build" --target "${names[@]}" fuzz_seeds
@@ -48,12 +54,12 @@ if (( seconds < 5 )); then seconds=5; fi
 echo "fuzzing ${#targets[@]} targets, $jobs at once, $seconds s each"
 
 run_target() {
-  local name=$1 limit=$2 status=0
+  local name=$1 limit=$2 timeout=${3:-60} status=0
   local corpus="$build/corpus/$name" committed="$PWD/tests/data/${name%_fuzz}_corpus"
   mkdir -p "$corpus" "$scratch/$name"
   local dirs=("$corpus" "$build/seeds/$name")
   if [ -d "$committed" ]; then dirs+=("$committed"); fi
-  TMPDIR="$scratch/$name" "$build/tests/$name" -max_total_time="$seconds" -timeout=15 \
+  TMPDIR="$scratch/$name" "$build/tests/$name" -max_total_time="$seconds" -timeout="$timeout" \
     -rss_limit_mb=2048 -malloc_limit_mb="$limit" -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$build/logs/$name.log" 2>&1 || status=$?
   echo "$status" >"$build/logs/$name.status"
@@ -61,7 +67,8 @@ run_target() {
 
 for entry in "${targets[@]}"; do
   while (( $(jobs -rp | wc -l) >= jobs )); do wait -n || true; done
-  run_target "${entry%%:*}" "${entry##*:}" &
+  IFS=: read -r name limit timeout <<<"$entry"
+  run_target "$name" "$limit" "$timeout" &
 done
 wait
 

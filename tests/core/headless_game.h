@@ -15,6 +15,7 @@
 #include "core/world_update.h"
 #include "core/asset_loader.h"
 #include "platform/graphics.h"
+#include "platform/random.h"
 #include "platform/testing.h"
 #include "platform/files_temp_folder.h"
 
@@ -25,7 +26,14 @@ protected:
 
     void SetUp() override {
         TempFolderTest::SetUp();
+        // What a fresh process starts with, whatever tests ran before in this
+        // one: the generator unseeded (seeded with 4357, platform/random.h),
+        // the mode the loop's first run is set up for, and no progress file
+        // known to hold anything (this folder has none).
+        SeedRandom(4357);
+        gameMode = MODE_SIMPLE;
         playData = PlayData{};
+        LoadPlayData();
         paused = 0;
         quitRequested = 0;
         softSlow = 0;

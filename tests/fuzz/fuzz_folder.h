@@ -60,13 +60,21 @@ inline void EnterKeepingPaths(int* argc, char*** argv, const char* name) {
     Enter(name);
 }
 
-// In one read: the replay file is 34.5 MB.
-inline std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
+// In one read (the replay file is 34.5 MB) into out, whose storage a caller
+// may keep from one read to the next: under AddressSanitizer a buffer that
+// size made anew is mapped and zeroed anew, which costs more than the load
+// and the save a fuzz input checks.
+inline bool ReadFileInto(const std::filesystem::path& path, Bytes* out) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    Bytes bytes(size_t(in.tellg()));
+    if (!in) return false;
+    out->resize(size_t(in.tellg()));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return std::nullopt;
+    return bool(in.read(reinterpret_cast<char*>(out->data()), std::streamsize(out->size())));
+}
+
+inline std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
+    Bytes bytes;
+    if (!ReadFileInto(path, &bytes)) return std::nullopt;
     return bytes;
 }
 

@@ -240,9 +240,10 @@ inline Case ParseInput(Kind kind, const uint8_t* data, size_t size) {
             const size_t from = slot * sizeof(ReplayRecord);
             return SameOutside(original, now, from, from + sizeof(ReplayRecord));
         };
-        return {{{REPLAY_FILE_PATH, UnpackReplayFile(&in, sizeDelta), inPlace}},
-                [] { LoadReplays(); },
-                [=] { return SaveReplay(slot); }};
+        Case c{{}, [] { LoadReplays(); }, [=] { return SaveReplay(slot); }};
+        // Moved in: a list of files in braces would copy its 34.5 MB.
+        c.files.push_back({REPLAY_FILE_PATH, UnpackReplayFile(&in, sizeDelta), inPlace});
+        return c;
     }
     }
     std::abort();
@@ -251,7 +252,7 @@ inline Case ParseInput(Kind kind, const uint8_t* data, size_t size) {
 inline std::filesystem::path HostPath(const char* path) { return ResolvePath(path); }
 
 // The files kept aside for path, in name order.
-inline std::vector<Bytes> KeptAside(const char* path) {
+inline std::vector<std::filesystem::path> KeptAside(const char* path) {
     const std::filesystem::path host = HostPath(path);
     const std::string prefix = host.filename().string() + ".bad";
     std::vector<std::filesystem::path> names;
@@ -259,9 +260,7 @@ inline std::vector<Bytes> KeptAside(const char* path) {
     for (const auto& entry : std::filesystem::directory_iterator(host.parent_path(), error))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) names.push_back(entry.path());
     std::sort(names.begin(), names.end());
-    std::vector<Bytes> kept;
-    for (const auto& name : names) kept.push_back(fuzz_folder::ReadFile(name).value_or(Bytes{}));
-    return kept;
+    return names;
 }
 
 inline int RunInput(Kind kind, const uint8_t* data, size_t size) {
@@ -275,16 +274,23 @@ inline int RunInput(Kind kind, const uint8_t* data, size_t size) {
     }
     c.load();
     if (!c.save()) Fail(c.files[0].path, "the save failed");
-    std::vector<std::optional<Bytes>> written;
+    // What the game wrote, and what is read back after it, in buffers kept
+    // from one input to the next (see ReadFileInto).
+    static std::vector<Bytes> written;
+    static Bytes reading;
+    written.resize(c.files.size());
+    std::vector<bool> there;
     std::vector<size_t> keptCounts;
-    for (const SavedFile& file : c.files) {
-        written.push_back(fuzz_folder::ReadFile(HostPath(file.path)));
-        const std::vector<Bytes> kept = KeptAside(file.path);
+    for (size_t i = 0; i < c.files.size(); i++) {
+        const SavedFile& file = c.files[i];
+        there.push_back(fuzz_folder::ReadFileInto(HostPath(file.path), &written[i]));
+        const std::vector<std::filesystem::path> kept = KeptAside(file.path);
         keptCounts.push_back(kept.size());
         if (!file.bytes) continue;
         if (!kept.empty()) {
-            if (kept.size() != 1 || kept[0] != *file.bytes) Fail(file.path, "kept aside, but not as it was");
-        } else if (!written.back() || !file.inPlace(*file.bytes, *written.back())) {
+            if (kept.size() != 1 || !fuzz_folder::ReadFileInto(kept[0], &reading) || reading != *file.bytes)
+                Fail(file.path, "kept aside, but not as it was");
+        } else if (!there[i] || !file.inPlace(*file.bytes, written[i])) {
             Fail(file.path, "the original bytes are lost");
         }
     }
@@ -294,7 +300,8 @@ inline int RunInput(Kind kind, const uint8_t* data, size_t size) {
     c.load();
     if (!c.save()) Fail(c.files[0].path, "the second save failed");
     for (size_t i = 0; i < c.files.size(); i++) {
-        if (fuzz_folder::ReadFile(HostPath(c.files[i].path)) != written[i])
+        const bool still = fuzz_folder::ReadFileInto(HostPath(c.files[i].path), &reading);
+        if (still != there[i] || (still && reading != written[i]))
             Fail(c.files[i].path, "a second load and save changed what the game wrote");
         if (KeptAside(c.files[i].path).size() != keptCounts[i])
             Fail(c.files[i].path, "what the game wrote was kept aside as unusable");

@@ -156,7 +156,10 @@ TEST_F(ImageTest, HandlesAreNeverZeroNeverReusedAndDeadOnesDoNothing) {
     EXPECT_EQ(h, 2);
 
     const ImageHandle deleted = *seen.begin();
-    for (ImageHandle bad : {0, -1, deleted, last + 1, 0x7FFFFFFF}) {
+    // The newest handle's slot a generation on, never handed out yet (the
+    // number after the newest may be another slot's live handle).
+    const ImageHandle unissued = last + (1 << 20);
+    for (ImageHandle bad : {0, -1, deleted, unissued, 0x7FFFFFFF}) {
         SCOPED_TRACE(bad);
         w = h = 7;
         EXPECT_EQ(GetImageSize(bad, &w, &h), -1);

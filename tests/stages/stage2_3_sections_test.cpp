@@ -25,9 +25,12 @@ public:
     void Frame() {
         int32_t newest = seen_;
         std::vector<const CMover*> bullets;
+        // Active ones only: a freed slot keeps its serial, which may be from
+        // an earlier run with a higher count.
         auto fresh = [&](const CMover& o) {
+            if (!o.IsActive()) return false;
             newest = std::max(newest, o.serial);
-            return o.IsActive() && o.serial > seen_;
+            return o.serial > seen_;
         };
         for (const CMover& b : gameWorld.enemyBullets)
             if (fresh(b)) bullets.push_back(&b);
