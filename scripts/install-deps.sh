@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
   libpng-dev zlib1g-dev libvorbis-dev libgtest-dev
   clang libclang-rt-14-dev
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do
