@@ -74,8 +74,9 @@ struct Injected {
 };
 Injected injected;
 
-// Escape seen down while the game thread waited for a decode: the next
-// sample shows it, even when the key was let go meanwhile.
+// Escape seen down since the last sample, while the game thread waited for a
+// decode or in the pump's events: the next sample shows it, even when the key
+// was let go meanwhile (a long frame can hold a whole short press).
 bool escapeHeld = false;
 
 bool EscapeDownNow() {
@@ -149,6 +150,10 @@ void InputOnPump() {
     }
     if (escapeHeld) input.keys[kEscapeCode] = 1;
     escapeHeld = false;
+}
+
+void InputOnKeyDown(int scancode) {
+    if (scancode == SDL_SCANCODE_ESCAPE) escapeHeld = true;
 }
 
 bool TakeCloseRequest() { return injected.closeRequested.exchange(false); }

@@ -184,6 +184,7 @@ bool BlocksWhileInactive() { return !settings.windowed || !settings.runWhenInact
 
 void HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_QUIT) kit.closed = true;
+    if (e.type == SDL_KEYDOWN) plat::render::InputOnKeyDown(e.key.keysym.scancode);
     if (e.type != SDL_WINDOWEVENT) return;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE: kit.closed = true; break;

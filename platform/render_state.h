@@ -33,6 +33,7 @@ bool LookUpImage(int32_t handle, raster::Texture* out);
 void InputStartup(bool headless);
 void InputShutdown();
 void InputOnPump();
+void InputOnKeyDown(int scancode);  // a press the window's pump took
 void ResetInjectedInput();
 bool TakeCloseRequest();     // a RequestClose not yet seen by the pump
 // Escape down in this frame's sample or now (SDL's events pumped first); a
