@@ -84,9 +84,13 @@ TEST_F(WindowLoopTest, EscapeEndsTheLoopHeldOrPressedAndLetGoBetweenTwoFrames) {
         quitRequested = 0;
         ASSERT_TRUE(RunMainLoopFrame());
         ASSERT_TRUE(x_.SendKey(window_, "Escape", true));
-        if (c.letGoBeforeTheNextFrame) ASSERT_TRUE(x_.SendKey(window_, "Escape", false));
+        if (c.letGoBeforeTheNextFrame) {
+            ASSERT_TRUE(x_.SendKey(window_, "Escape", false));
+        }
         EXPECT_TRUE(LoopEnds());
-        if (!c.letGoBeforeTheNextFrame) ASSERT_TRUE(x_.SendKey(window_, "Escape", false));
+        if (!c.letGoBeforeTheNextFrame) {
+            ASSERT_TRUE(x_.SendKey(window_, "Escape", false));
+        }
         // Let go, the key no longer shows: the loop runs on.
         quitRequested = 0;
         for (int i = 0; i < 3; i++) EXPECT_TRUE(RunMainLoopFrame()) << i;
