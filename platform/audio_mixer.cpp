@@ -38,8 +38,10 @@ struct SoundEffect {
     float gain = 1.0f;
 };
 
+std::atomic<int> g_resamplesBegun{0};  // tests
+
 SDL_AudioDeviceID g_device = 0;
-bool g_audioSubsystem = false;
+int g_audioStarts = 0;  // SDL_InitSubSystem(SDL_INIT_AUDIO) calls not yet quit
 HandleTable<SoundEffect> g_sounds;
 std::vector<int32_t> g_accumulator;
 
@@ -129,10 +131,15 @@ uint64_t MixedBytes(std::span<const uint8_t> head) {
 }
 
 // Whole WAV in memory to the mixer format; false for anything SDL cannot read,
-// and for a rate the mixer does not take (reason says so).
-// The layout is converted first at the file's rate, so the resampler only
-// ever sees 16-bit samples, whose silence is 0.
-bool DecodeWav(const AssetBytes& file, std::vector<int16_t>* out, std::string* reason) {
+// for a rate the mixer does not take (reason says so), and when given up
+// before it began. The layout is converted first at the file's rate, so the
+// resampler only ever sees 16-bit samples, whose silence is 0. The resampling
+// is one call into SDL, which no cancel reaches: fed in pieces, SDL's
+// resampler gives other samples.
+bool DecodeWav(const AssetBytes& file, const std::atomic<bool>& cancel, std::vector<int16_t>* out,
+               std::string* reason) {
+    const plat::detail::SdlUse sdl(cancel);
+    if (!sdl) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!rw) return false;
     SDL_AudioSpec wavFormat;
@@ -155,6 +162,7 @@ bool DecodeWav(const AssetBytes& file, std::vector<int16_t>* out, std::string* r
     AudioStreamPtr rate(SDL_NewAudioStream(AUDIO_S16SYS, MIX_CHANNELS, wavFormat.freq, AUDIO_S16SYS,
                                            MIX_CHANNELS, MIX_RATE));
     const size_t tailBytes = size_t{plat::detail::RESAMPLER_TAIL_FRAMES} * MIX_CHANNELS * sizeof(int16_t);
+    ++g_resamplesBegun;
     if (!Drain(rate.get(), atFileRate.data(), atFileRate.size() * sizeof(int16_t), tailBytes, out)) return false;
     int64_t frames = plat::detail::ResampledFrames(static_cast<int64_t>(atFileRate.size() / MIX_CHANNELS), wavFormat.freq);
     out->resize(std::min(out->size(), static_cast<size_t>(frames) * MIX_CHANNELS));
@@ -176,7 +184,7 @@ public:
     void Run(const std::atomic<bool>& cancel) override {
         AssetBytes file;
         ok = source_ && source_->Read(&file, cancel) && file.size() <= INT32_MAX &&
-             RiffChunksFit({file.data(), file.size()}, &reason) && DecodeWav(file, &samples, &reason);
+             RiffChunksFit({file.data(), file.size()}, &reason) && DecodeWav(file, cancel, &samples, &reason);
         source_.reset();
     }
 
@@ -307,7 +315,7 @@ bool AudioStartup(bool openDevice) {
     if (!openDevice || g_device) return true;
     if (!g_heldAtExit) g_heldAtExit = std::atexit(HoldAudioAtExit) == 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    g_audioSubsystem = true;
+    ++g_audioStarts;
     SDL_AudioSpec want{};
     want.freq = MIX_RATE;
     want.format = AUDIO_S16SYS;
@@ -319,7 +327,7 @@ bool AudioStartup(bool openDevice) {
     if (!g_device) {
         // Not fatal: the game runs on in silence.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        g_audioSubsystem = false;
+        --g_audioStarts;
         return false;
     }
     SDL_PauseAudioDevice(g_device, 0);
@@ -331,8 +339,10 @@ void AudioShutdown() {
     FreeAllSoundEffects(0);
     if (g_device) SDL_CloseAudioDevice(g_device);
     g_device = 0;
-    if (g_audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_audioSubsystem = false;
+    // Quitting SDL's audio frees its resampler's filter: a sound decode a
+    // stop left running may still use it. Quit by the next shutdown after it.
+    if (plat::detail::SdlHeldByDecodes()) return;
+    for (; g_audioStarts > 0; --g_audioStarts) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioOnPresent() {
@@ -345,6 +355,8 @@ void AudioOnPump() {
 }
 
 } // namespace plat::detail
+
+int plat::test::TakeResamplesBegun() { return g_resamplesBegun.exchange(0); }
 
 void plat::test::MixAudio(int16_t* out, int frames) {
     if (!out || frames <= 0) return;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sched.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -27,9 +28,10 @@ constexpr uint64_t kAheadBudget = uint64_t{128} << 20;
 constexpr int kMaxThreads = 4;
 // How often a waiting game thread looks for a quit.
 constexpr auto kQuitPoll = std::chrono::milliseconds(10);
-// How long exit() waits for the threads to see their cancel: a read that
-// never returns must not hold the process.
-constexpr auto kExitWait = std::chrono::seconds(1);
+// How long a stop (a shutdown, exit()) waits for the threads to see their
+// cancel: a decode that never looks at it (SDL's resampler takes a whole
+// sound in one call) or a read that never returns must not hold a quit.
+constexpr auto kStopWait = std::chrono::milliseconds(500);
 
 struct Entry {
     std::string name;
@@ -44,6 +46,10 @@ struct Entry {
     bool dropped = false;  // nobody takes it any more
 };
 
+// The loader threads of one start of the kit, held by each of them: a thread
+// a stop left in a decode touches only this and its own job once it ends,
+// never a later start's threads or results, nor anything the program's end
+// destroys.
 struct Pool {
     std::mutex mutex;
     std::condition_variable work;  // a job to run, or stopping
@@ -51,14 +57,19 @@ struct Pool {
     // Asked for ahead, in the order asked; a job asked for now stands first.
     std::deque<std::shared_ptr<Entry>> entries;
     std::vector<std::thread> threads;
+    std::array<bool, kMaxThreads> returned{};  // by thread, in start order
     uint64_t held = 0;  // weight of the jobs running or done and not taken
     size_t busy = 0;    // threads weighing or running a job
     size_t live = 0;    // threads not yet returned
     bool stopping = false;
-    bool exitHandled = false;
 };
-// Never destroyed: at exit a thread stuck in a read may still hold it.
-Pool& pool = *new Pool;
+// The kit's, while it runs; the game thread's alone.
+std::shared_ptr<Pool> running;
+bool exitHandled = false;
+
+// Decodes in SDL: see SdlUse.
+std::mutex sdlUseMutex;
+int sdlUses = 0;
 
 std::atomic<int> slowReadMillis{0};
 std::atomic<uint64_t> failDecodesOver{0};
@@ -68,7 +79,7 @@ plat::test::DecodeCounts counts;
 // else, in the order asked for, weigh the next job not yet weighed or start
 // the next that fits the budget, while a thread stays free for the game
 // thread's next wait.
-std::shared_ptr<Entry> NextStep() {
+std::shared_ptr<Entry> NextStep(const Pool& pool) {
     std::shared_ptr<Entry> ahead;
     for (const std::shared_ptr<Entry>& e : pool.entries) {
         if (e->busy || e->done) continue;
@@ -78,7 +89,10 @@ std::shared_ptr<Entry> NextStep() {
     return pool.busy == 0 || pool.busy + 1 < pool.threads.size() ? ahead : nullptr;
 }
 
-void NoteHeld() { counts.peakHeld = std::max(counts.peakHeld, pool.held); }
+// The counts belong to the running start: a stopping pool notes nothing.
+void NoteHeld(const Pool& pool) {
+    if (!pool.stopping) counts.peakHeld = std::max(counts.peakHeld, pool.held);
+}
 
 // A job that runs out of memory fails as a damaged file does: what it held
 // goes with it, and the game goes on.
@@ -91,11 +105,11 @@ std::unique_ptr<DecodeJob> RunJob(std::unique_ptr<DecodeJob> job, const std::ato
     return job;
 }
 
-void RunJobs() {
+void RunJobs(Pool& pool, size_t index) {
     std::unique_lock lock(pool.mutex);
     for (;;) {
         std::shared_ptr<Entry> e;
-        pool.work.wait(lock, [&] { return pool.stopping || (e = NextStep()) != nullptr; });
+        pool.work.wait(lock, [&] { return pool.stopping || (e = NextStep(pool)) != nullptr; });
         if (pool.stopping) break;
         e->busy = true;
         ++pool.busy;
@@ -109,7 +123,7 @@ void RunJobs() {
         } else {
             e->running = true;
             pool.held += e->weight;
-            NoteHeld();
+            NoteHeld(pool);
             lock.unlock();
             e->job = RunJob(std::move(e->job), e->cancel);
             const uint64_t weight = e->job ? e->job->Weight() : 0;
@@ -118,7 +132,7 @@ void RunJobs() {
             e->done = true;
             pool.held = pool.held - e->weight + weight;
             e->weight = weight;
-            NoteHeld();
+            NoteHeld(pool);
             if (e->dropped) pool.held -= e->weight;
         }
         e->busy = false;
@@ -127,6 +141,7 @@ void RunJobs() {
         pool.work.notify_all();
     }
     --pool.live;
+    pool.returned[index] = true;
     pool.done.notify_all();
     lock.unlock();
     // SDL keeps error text per thread; one it did not start frees its own.
@@ -134,77 +149,91 @@ void RunJobs() {
 }
 
 // Takes an entry out of the list; one still running ends on its own.
-void Drop(const std::shared_ptr<Entry>& e) {
+void Drop(Pool& pool, const std::shared_ptr<Entry>& e) {
     e->dropped = true;
     e->cancel = true;
     if (e->done) pool.held -= e->weight;
     pool.entries.erase(std::find(pool.entries.begin(), pool.entries.end(), e));
 }
 
-std::shared_ptr<Entry> FindEntry(const std::string& name) {
+std::shared_ptr<Entry> FindEntry(const Pool& pool, const std::string& name) {
     for (const std::shared_ptr<Entry>& e : pool.entries)
         if (e->name == name) return e;
     return nullptr;
 }
 
-// Tells the threads to stop and every job to give up; the threads, to join.
-std::vector<std::thread> StopThreads() {
+// Tells the threads to stop and every job to give up, and waits a moment for
+// them. Those that returned are joined; one still in a decode that cannot see
+// its cancel, or in a read that never returns, is left to end on its own.
+// exit() stops them too (Xlib's handler calls it when the display goes
+// away): a thread still joinable when its std::thread is destroyed ends the
+// process in std::terminate.
+void StopThreads(Pool& pool) {
+    std::unique_lock lock(pool.mutex);
+    pool.stopping = true;
+    for (const std::shared_ptr<Entry>& e : pool.entries) e->cancel = true;
     std::vector<std::thread> threads;
-    {
-        std::lock_guard lock(pool.mutex);
-        pool.stopping = true;
-        for (const std::shared_ptr<Entry>& e : pool.entries) e->cancel = true;
-        threads.swap(pool.threads);
-    }
+    threads.swap(pool.threads);
     pool.work.notify_all();
-    return threads;
+    pool.done.wait_for(lock, kStopWait, [&] { return pool.live == 0; });
+    const std::array<bool, kMaxThreads> returned = pool.returned;
+    lock.unlock();
+    for (size_t i = 0; i < threads.size(); i++) returned[i] ? threads[i].join() : threads[i].detach();
 }
 
-// exit() with the threads running (Xlib's handler calls it when the display
-// goes away): a thread still joinable when its std::thread is destroyed
-// ends the process in std::terminate. Those that see their cancel in time
-// are joined; one stuck in a read is left to the end of the process.
 void StopThreadsAtExit() {
-    std::vector<std::thread> threads = StopThreads();
-    std::unique_lock lock(pool.mutex);
-    const bool ended = pool.done.wait_for(lock, kExitWait, [] { return pool.live == 0; });
-    lock.unlock();
-    for (std::thread& t : threads) ended ? t.join() : t.detach();
+    if (running) StopThreads(*running);
+}
+
+// Without loader threads the game thread decodes each file itself.
+std::unique_ptr<DecodeJob> DecodeHere(std::unique_ptr<DecodeJob> job) {
+    const std::atomic<bool> never{false};
+    return RunJob(std::move(job), never);
 }
 
 } // namespace
 
 void DecodeThreadsStartup() {
-    std::lock_guard lock(pool.mutex);
-    if (!std::exchange(pool.exitHandled, true)) std::atexit(StopThreadsAtExit);
-    pool.stopping = false;
+    if (running) return;
+    if (!std::exchange(exitHandled, true)) std::atexit(StopThreadsAtExit);
+    auto pool = std::make_shared<Pool>();
     cpu_set_t set;
     const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
                                                                   : static_cast<int>(std::thread::hardware_concurrency());
     // One at least, so the game thread can answer a quit while a file decodes.
     const int count = std::clamp(cores - 1, 1, kMaxThreads);
-    for (int i = 0; i < count; i++) {
-        try {
-            pool.threads.push_back(StartPlatformThread("loader", RunJobs));
-        } catch (const std::system_error&) {
-            break;  // with none, the game thread decodes each file itself
+    {
+        std::lock_guard lock(pool->mutex);
+        for (int i = 0; i < count; i++) {
+            try {
+                pool->threads.push_back(
+                    StartPlatformThread("loader", [pool, i] { RunJobs(*pool, static_cast<size_t>(i)); }));
+            } catch (const std::system_error&) {
+                break;  // with none, the game thread decodes each file itself
+            }
+            ++pool->live;
         }
-        ++pool.live;
     }
+    running = std::move(pool);
 }
 
 void DecodeThreadsShutdown() {
-    for (std::thread& t : StopThreads()) t.join();
-    std::lock_guard lock(pool.mutex);
-    pool.entries.clear();
-    pool.held = 0;
-    pool.busy = 0;
+    if (!running) return;
+    StopThreads(*running);
+    {
+        // Results not taken go; a job still running goes with its thread.
+        std::lock_guard lock(running->mutex);
+        running->entries.clear();
+    }
+    running.reset();
 }
 
 void PrefetchDecode(const std::string& name, const MakeDecodeJob& make) {
+    if (!running) return;
+    Pool& pool = *running;
     {
         std::lock_guard lock(pool.mutex);
-        if (pool.threads.empty() || FindEntry(name)) return;
+        if (pool.threads.empty() || FindEntry(pool, name)) return;
     }
     auto e = std::make_shared<Entry>();
     e->name = name;
@@ -215,21 +244,24 @@ void PrefetchDecode(const std::string& name, const MakeDecodeJob& make) {
 }
 
 std::unique_ptr<DecodeJob> TakeDecode(const std::string& name, const MakeDecodeJob& make) {
+    if (!running) {
+        ++counts.onDemand;
+        return DecodeHere(make());
+    }
+    Pool& pool = *running;
     std::unique_lock lock(pool.mutex);
-    std::shared_ptr<Entry> e = FindEntry(name);
+    std::shared_ptr<Entry> e = FindEntry(pool, name);
     if (e) {
         ++counts.ahead;
-        while (pool.entries.front() != e) Drop(pool.entries.front());
+        while (pool.entries.front() != e) Drop(pool, pool.entries.front());
     } else {
         ++counts.onDemand;
         lock.unlock();
         std::unique_ptr<DecodeJob> job = make();
         lock.lock();
         if (pool.threads.empty()) {
-            // No loader threads: decode here.
             lock.unlock();
-            const std::atomic<bool> never{false};
-            return RunJob(std::move(job), never);
+            return DecodeHere(std::move(job));
         }
         e = std::make_shared<Entry>();
         e->name = name;
@@ -244,7 +276,7 @@ std::unique_ptr<DecodeJob> TakeDecode(const std::string& name, const MakeDecodeJ
         const bool quit = QuitAskedWhileWaiting();
         lock.lock();
         if (quit && !e->done) {
-            Drop(e);
+            Drop(pool, e);
             return nullptr;
         }
     }
@@ -289,6 +321,22 @@ void WaitAsSlowDisk() {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+SdlUse::SdlUse(const std::atomic<bool>& cancel) {
+    std::lock_guard lock(sdlUseMutex);
+    held_ = !cancel.load(std::memory_order_relaxed);
+    sdlUses += held_;
+}
+
+SdlUse::~SdlUse() {
+    std::lock_guard lock(sdlUseMutex);
+    sdlUses -= held_;
+}
+
+bool SdlHeldByDecodes() {
+    std::lock_guard lock(sdlUseMutex);
+    return sdlUses > 0;
+}
+
 void CheckDecodeMemory(uint64_t bytes) {
     const uint64_t limit = failDecodesOver.load(std::memory_order_relaxed);
     if (limit != 0 && bytes > limit) throw std::bad_alloc();
@@ -299,8 +347,10 @@ void CheckDecodeMemory(uint64_t bytes) {
 namespace plat::test {
 
 DecodeCounts TakeDecodeCounts() {
-    std::lock_guard lock(plat::detail::pool.mutex);
-    return std::exchange(plat::detail::counts, DecodeCounts{});
+    using namespace plat::detail;
+    std::unique_lock<std::mutex> lock;
+    if (running) lock = std::unique_lock(running->mutex);
+    return std::exchange(counts, DecodeCounts{});
 }
 
 void SetSlowAssetReads(int milliseconds) { plat::detail::slowReadMillis = std::max(milliseconds, 0); }
@@ -311,8 +361,10 @@ uint64_t DecodeAheadBudget() { return plat::detail::kAheadBudget; }
 
 void WaitForDecodesAhead() {
     using namespace plat::detail;
+    if (!running) return;
+    Pool& pool = *running;
     std::unique_lock lock(pool.mutex);
-    pool.done.wait(lock, [] { return pool.busy == 0 && !NextStep(); });
+    pool.done.wait(lock, [&] { return pool.busy == 0 && !NextStep(pool); });
 }
 
 } // namespace plat::test

@@ -32,7 +32,10 @@ public:
 using MakeDecodeJob = std::function<std::unique_ptr<DecodeJob>()>;
 
 void DecodeThreadsStartup();
-// Cancels what runs, waits for the threads and drops every result.
+// Cancels what runs and drops every result; waits half a second at most for
+// the threads: one still in a decode that cannot see its cancel ends on its
+// own, touching only what that start of the threads and its job own, and
+// SDL (see SdlUse).
 void DecodeThreadsShutdown();
 
 // Queues the job of that name to run ahead, unless it is asked for already.
@@ -42,12 +45,31 @@ void PrefetchDecode(const std::string& name, const MakeDecodeJob& make);
 // order they were asked for), else made now and run before anything else.
 // The game thread waits for it; null when it ran out of memory (taken as a
 // file that did not decode), or when, meanwhile, the game was told to quit
-// (the window closed, SIGTERM, Escape): the job is then given up.
+// (the window closed, SIGTERM or SIGINT, Escape): the job is then given up.
 std::unique_ptr<DecodeJob> TakeDecode(const std::string& name, const MakeDecodeJob& make);
 
 // A whole file read on a loader thread while the game thread waits, as
 // TakeDecode waits; false when missing, unreadable or given up for a quit.
 bool ReadAssetWaiting(const char* path, AssetBytes* out);
+
+// SDL state a sound decode needs that SDL frees as it quits: its hints,
+// which SDL_LoadWAV_RW reads, and its resampler's filter, freed as its audio
+// quits. A decode calls SDL only while it holds one of these, which it gets
+// only while its job is not given up; a stop gives up every job, so a
+// decode it left running in SDL holds one, and SDL stays up under it.
+class SdlUse {
+public:
+    explicit SdlUse(const std::atomic<bool>& cancel);
+    ~SdlUse();
+    SdlUse(const SdlUse&) = delete;
+    SdlUse& operator=(const SdlUse&) = delete;
+    explicit operator bool() const { return held_; }
+
+private:
+    bool held_ = false;
+};
+// Whether a decode holds SDL: its audio, and SDL as a whole, must not quit.
+bool SdlHeldByDecodes();
 
 // Tests: each read of an asset file first waits this long, as a slow disk would.
 void WaitAsSlowDisk();

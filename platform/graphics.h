@@ -30,8 +30,8 @@ int SetWindowScale(double sx, double sy);
 
 // Frame.
 int PumpMessages();            // -1 from the moment the window was closed
-// 1 once the window was closed (or SIGTERM came) as PumpMessages sees it,
-// also when only a wait for a file saw it, before any frame.
+// 1 once the window was closed (or SIGTERM or SIGINT came) as PumpMessages
+// sees it, also when only a wait for a file saw it, before any frame.
 int WindowClosed();
 int ClearScreen();             // whole target to opaque black, ignores clip/blend
 int PresentFrame();            // back buffer keeps its content afterwards

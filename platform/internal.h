@@ -31,8 +31,9 @@ void StreamLayerStartup();
 void StreamLayerShutdown();
 
 // Kit (kit.cpp): while the game thread waits for a decode, whether the game
-// was told to quit (the window closed, SIGTERM, Escape down). What it saw is
-// kept for the next PumpMessages and input sample, so the loop then ends.
+// was told to quit (the window closed, SIGTERM or SIGINT, Escape down). What
+// it saw is kept for the next PumpMessages and input sample, so the loop
+// then ends.
 // Before the game's first frame (the required images), Escape does not count.
 bool QuitAskedWhileWaiting();
 

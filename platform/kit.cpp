@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include "platform/decode_threads.h"
 #include "platform/graphics.h"
@@ -41,15 +42,20 @@ struct Kit {
 };
 Kit kit;
 
-// SIGTERM asks the game to stop: the loop ends as when the window closes,
-// saving on the way out, whether or not there is a window. The platform's
-// own threads block it (SDL's block it too), but one another library starts
-// (a sound server's, a graphics driver's) or a raise() elsewhere may still run
-// the handler while the game thread reads the flag.
+// Besides the video, for the window.
+constexpr Uint32 kWindowSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_TIMER;
+
+// SIGTERM, and SIGINT (Ctrl+C in a terminal), ask the game to stop: the loop
+// ends as when the window closes, saving on the way out, whether or not
+// there is a window. The platform's own threads block them (SDL's block them
+// too), but one another library starts (a sound server's, a graphics
+// driver's) or a raise() elsewhere may still run the handler while the game
+// thread reads the flag.
 std::atomic<bool> stopAsked{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-struct sigaction previousStopAction {};
-bool stopHandlerInstalled = false;
+constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+struct sigaction previousStopActions[std::size(kStopSignals)] {};
+bool stopHandlerInstalled[std::size(kStopSignals)] = {};
 
 void OnStopSignal(int) { stopAsked = true; }
 
@@ -59,12 +65,15 @@ void InstallStopHandler() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     stopAsked = false;
-    stopHandlerInstalled = sigaction(SIGTERM, &action, &previousStopAction) == 0;
+    for (size_t i = 0; i < std::size(kStopSignals); i++)
+        stopHandlerInstalled[i] = sigaction(kStopSignals[i], &action, &previousStopActions[i]) == 0;
 }
 
 void RemoveStopHandler() {
-    if (stopHandlerInstalled) sigaction(SIGTERM, &previousStopAction, nullptr);
-    stopHandlerInstalled = false;
+    for (size_t i = 0; i < std::size(kStopSignals); i++) {
+        if (stopHandlerInstalled[i]) sigaction(kStopSignals[i], &previousStopActions[i], nullptr);
+        stopHandlerInstalled[i] = false;
+    }
 }
 
 // A quit the window's queue holds, left there for the pump.
@@ -118,7 +127,13 @@ void DestroyVideo() {
     if (kit.window) SDL_DestroyWindow(kit.window);
     kit.window = nullptr;
     plat::detail::ReleaseHeldVideo();
-    if (kit.sdlVideo) SDL_Quit();
+    // A sound decode a stop left running may still read SDL's hints or its
+    // audio: SDL then stays up but for what the window started, and the next
+    // shutdown after that decode ends quits it.
+    if (kit.sdlVideo && plat::detail::SdlHeldByDecodes())
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | kWindowSubsystems);
+    else if (kit.sdlVideo)
+        SDL_Quit();
     kit.sdlVideo = false;
 }
 
@@ -136,7 +151,7 @@ int WindowHeight() { return static_cast<int>(std::lround(SCREEN_HEIGHT * setting
 
 bool StartWindow() {
     if (settings.runWhenInactive) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (!plat::detail::StartVideo(SDL_INIT_JOYSTICK | SDL_INIT_TIMER)) return false;
+    if (!plat::detail::StartVideo(kWindowSubsystems)) return false;
     kit.sdlVideo = true;
     plat::detail::ReleaseHeldVideo(); // the window's own start holds it now
     Uint32 flags = SDL_WINDOW_HIDDEN;

@@ -117,6 +117,9 @@ uint64_t DecodeAheadBudget();
 // Returns once no decode asked for ahead can start: each has run, or waits
 // for room in the budget.
 void WaitForDecodesAhead();
+// Sound decodes that have begun changing their rate to the mixer's (SDL's
+// resampler: one call, which no cancel reaches), since the last call.
+int TakeResamplesBegun();
 // Each read of an asset file first waits this long, as on a slow disk (0,
 // the default: none); Reset clears it.
 void SetSlowAssetReads(int milliseconds);

@@ -1,8 +1,8 @@
 // Threads the platform starts for itself (the loader and drawing threads).
-// Signals are the game thread's business: SIGTERM's handler sets a flag the
-// game thread reads, so it must never run on a helper thread instead (where
-// it would also break into a decode or a band), and the game thread alone
-// leaves the stop signals unblocked.
+// Signals are the game thread's business: the stop signals' handler sets a
+// flag the game thread reads, so it must never run on a helper thread
+// instead (where it would also break into a decode or a band), and the game
+// thread alone leaves the stop signals unblocked.
 #pragma once
 #include <pthread.h>
 #include <signal.h>

@@ -39,6 +39,7 @@ struct Quit {
 };
 constexpr Quit WINDOW_CLOSED = {"window closed", [] { plat::test::RequestClose(); }};
 constexpr Quit SIGNALLED = {"SIGTERM", [] { raise(SIGTERM); }};
+constexpr Quit INTERRUPTED = {"SIGINT", [] { raise(SIGINT); }};
 constexpr Quit ESCAPE = {"Escape", [] { plat::test::SetKey(KEY_ESCAPE, true); }};
 
 class QuitWhileInflating : public ::testing::Test {
@@ -91,7 +92,7 @@ protected:
 TEST_F(QuitWhileInflating, TheRequiredImageIsGivenUpAndTheProgramEnds) {
     WriteBomb("Qd_v101patch", "v101.png");
     WriteBytes(REQUIRED_IMAGE_OPTION, PaddedPng(100));
-    for (const Quit& quit : {WINDOW_CLOSED, SIGNALLED}) {
+    for (const Quit& quit : {WINDOW_CLOSED, SIGNALLED, INTERRUPTED}) {
         SCOPED_TRACE(quit.what);
         std::filesystem::remove_all("data");
         plat::test::UseHeadless({.raster = false});
@@ -111,7 +112,7 @@ TEST_F(QuitWhileInflating, TheRequiredImageIsGivenUpAndTheProgramEnds) {
 
 TEST_F(QuitWhileInflating, TheLoopEndsAndTheKitShutsDown) {
     WriteBomb("Qd", "img/item/star_M.png");
-    for (const Quit& quit : {WINDOW_CLOSED, SIGNALLED, ESCAPE}) {
+    for (const Quit& quit : {WINDOW_CLOSED, SIGNALLED, INTERRUPTED, ESCAPE}) {
         SCOPED_TRACE(quit.what);
         plat::test::Reset();
         plat::test::UseHeadless({.raster = false});

@@ -1,7 +1,8 @@
 // The loader threads at their edges: the look-ahead budget weighs what a
 // decode will hold, a decode that runs out of memory fails as a damaged file
-// does, and exit() while they and the drawing threads run still ends the
-// process with the status it asked for.
+// does, and exit() while they and the drawing threads run, or after a
+// shutdown left a decode running, still ends the process with the status it
+// asked for.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 #include "graphics_headless.h"
+#include "loader_threads_seen.h"
 #include "platform/audio.h"
 #include "wav_fixture.h"
 
@@ -212,6 +214,56 @@ TEST_F(LoaderThreads, ExitWhileThreadsRunEndsWithItsOwnStatus) {
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         // Xlib's handler exits with 1.
         EXPECT_EQ(WEXITSTATUS(status), c.display ? 1 : 0);
+    }
+}
+
+// The loader thread a child's shutdown left running: the child's last
+// destructor, run once every static of the program is destroyed, waits for
+// it, so its decode ends after them.
+pid_t g_leftRunning = 0;
+__attribute__((destructor)) void WaitForTheDecodeLeftRunning() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (g_child && g_leftRunning && ThreadRunning(g_leftRunning) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// In a child: the kit (headless, or with a window and a sound device) shut
+// down while a sound decodes where no cancel reaches (SDL's resampler), then
+// started and shut down again, then the program's end as when main returns.
+[[noreturn]] void ShutDownWhileResamplingThenExit(bool window) {
+    g_child = true;
+    if (window) plat::test::Reset();
+    if (InitKit() != 0) _exit(98);
+    plat::test::TakeResamplesBegun();
+    PrefetchSoundEffect("big.wav");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (plat::test::TakeResamplesBegun() == 0) {
+        if (std::chrono::steady_clock::now() > until) _exit(97);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ShutdownKit();
+    const std::vector<pid_t> left = LoaderThreadsRunning();
+    if (left.size() != 1) _exit(96);
+    g_leftRunning = left[0];
+    if (InitKit() != 0) _exit(95);
+    ShutdownKit();
+    std::exit(0);
+}
+
+// The decode left running by the shutdown ends after the program's statics
+// are destroyed, and touches none of them, nor SDL state quit under it.
+TEST_F(LoaderThreads, ExitWithADecodeLeftRunningEndsWithItsOwnStatus) {
+    ASSERT_TRUE(fixtures::WriteLongWav(Path("big.wav"), 4000, 1, 8, 2 << 20));
+    ShutdownKit();  // the child starts its own
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "with a window and a sound device" : "headless");
+        const pid_t child = fork();
+        if (child == 0) ShutDownWhileResamplingThenExit(window);
+        const int status = StatusOf(child, std::chrono::seconds(180));
+        ASSERT_NE(status, -1) << "exit() hung";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_NE(WEXITSTATUS(status), 96) << "the shutdown left no decode running";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 }
 

@@ -1,25 +1,31 @@
 // Loading with the decoding done ahead on the loader threads: the sets still
 // hand over one entry a step in list order, nothing of a set is resident
 // before its step, and the game still answers a quit at once while the
-// game thread waits for a slow file.
+// game thread waits for a slow file, or for a decode no cancel reaches.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 #include "core/asset_loader.h"
+#include "core/common_assets.h"
 #include "core/headless_game.h"
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/play_data.h"
 #include "placeholder_tree.h"
+#include "platform/audio.h"
+#include "platform/loader_threads_seen.h"
+#include "platform/wav_fixture.h"
 #include "platform/input.h"
 #include "platform/testing.h"
 #include "presentation/loading_screens.h"
@@ -157,9 +163,10 @@ TEST_F(QuitWhileDecoding, TheLoopEndsSoonAndSaves) {
     } cases[] = {
         {"window closed", [] { plat::test::RequestClose(); }},
         {"SIGTERM", [] { raise(SIGTERM); }},
+        {"SIGINT", [] { raise(SIGINT); }},
         {"Escape", [] { plat::test::SetKey(KEY_ESCAPE, true); }},
     };
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < static_cast<int>(std::size(cases)); i++) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.what);
         if (i > 0) {
@@ -187,6 +194,88 @@ TEST_F(QuitWhileDecoding, TheLoopEndsSoonAndSaves) {
         EXPECT_LT(took, 5000) << "from the quit to the kit shut down";
         EXPECT_TRUE(Exists("data/playData.dat")) << "saved as when the window closes";
     }
+}
+
+// The first common sound is one whose decode no cancel reaches: SDL's
+// resampler takes the whole of it in one call (fed in pieces, it resamples
+// differently). Four million frames at 4,000 Hz, 8-bit mono, become 46
+// million: seconds of SDL's own processor time in any build, and some 800 MB
+// at the peak (1.1 GB under AddressSanitizer).
+class QuitWhileResampling : public GameFolderTest {
+protected:
+    static constexpr uint32_t kBigSound = 4 << 20;
+
+    void SetUp() override {
+        raster = false;
+        GameFolderTest::SetUp();
+        const std::string sound = Path(CommonSoundList()[0].path);
+        std::filesystem::create_directories(std::filesystem::path(sound).parent_path());
+        ASSERT_TRUE(fixtures::WriteLongWav(sound, 4000, 1, 8, kBigSound));
+    }
+    // The common set's step that loads its first sound: the loop starts
+    // there, so the one file it waits for is the sound's.
+    static int FirstSoundStep() {
+        int step = 0;
+        for (AssetList list : {CommonImageList(), SharedEnemyImageList()})
+            for (const AssetEntry& e : list) step += e.kind != AssetKind::ColorKey;
+        return step;
+    }
+};
+
+// The loop ends, the progress is saved and ShutdownKit returns at once: the
+// decode is left to end on its own. A start of the kit after it in the same
+// process decodes on threads of its own, while and after that decode ends.
+TEST_F(QuitWhileResampling, TheKitShutsDownAtOnceAndStartsAgain) {
+    using std::chrono::milliseconds;
+    ASSERT_EQ(InitKit(), 0);
+    LoadStep = FirstSoundStep();
+    SoundsLoaded = 0;
+    StartMainLoop();
+    playData.totalPlayFrames = 4321;  // something to save
+    std::atomic<bool> ended{false};
+    Clock::time_point asked{};
+    plat::test::TakeResamplesBegun();
+    std::thread quitter([&] {
+        while (!ended && plat::test::TakeResamplesBegun() == 0) std::this_thread::sleep_for(milliseconds(5));
+        if (ended) return;
+        asked = Clock::now();
+        plat::test::RequestClose();
+    });
+    int frames = 0;
+    while (frames < 10 && RunMainLoopFrame()) frames++;
+    ended = true;
+    quitter.join();
+    ASSERT_NE(asked, Clock::time_point{}) << "the loop ended before the resampling began";
+    EXPECT_LE(frames, 1) << "the frame that waited, at most";
+    FinishMainLoop();
+    const Clock::time_point shutdownBegan = Clock::now();
+    ShutdownKit();
+    const Clock::time_point shutDown = Clock::now();
+    const std::vector<pid_t> left = LoaderThreadsRunning();
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<milliseconds>(d).count(); };
+    std::printf("[ latency  ] window closed while resampling: %lld ms from the quit, ShutdownKit %lld ms\n",
+                static_cast<long long>(ms(shutDown - asked)), static_cast<long long>(ms(shutDown - shutdownBegan)));
+    EXPECT_LT(ms(shutDown - shutdownBegan), 2000) << "ShutdownKit waited for the decode";
+    EXPECT_LT(ms(shutDown - asked), 5000) << "from the quit to the kit shut down";
+    EXPECT_TRUE(Exists("data/playData.dat")) << "saved as when the window closes";
+    ASSERT_EQ(left.size(), 1u) << "the decode left running (else it had ended, and nothing was tried)";
+
+    // A fresh start while that decode runs on.
+    plat::test::UseHeadless({.raster = false});
+    ASSERT_EQ(InitKit(), 0);
+    for (const char* name : {"small.wav", "ahead.wav"})
+        WriteFile(name, fixtures::MakeWav(22050, 2, 16, std::vector<int>(2 * 2000, 300)));
+    EXPECT_GT(LoadSoundEffect("small.wav", 1), 0);
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(120);
+    while (ThreadRunning(left[0]) && Clock::now() < until) std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_FALSE(ThreadRunning(left[0])) << "the decode left running never ended";
+    plat::test::TakeDecodeCounts();
+    EXPECT_EQ(PrefetchSoundEffect("ahead.wav"), 0);
+    EXPECT_GT(LoadSoundEffect("ahead.wav", 1), 0);
+    const plat::test::DecodeCounts counts = plat::test::TakeDecodeCounts();
+    EXPECT_EQ(counts.ahead, 1);
+    EXPECT_EQ(counts.onDemand, 0);
+    FreeAllSoundEffects(0);
 }
 
 } // namespace
