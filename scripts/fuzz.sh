@@ -8,6 +8,7 @@
 # FUZZ_WALL_SECONDS (default 120) bounds the running part: each target gets
 # the same share of cores x that time, at most FUZZ_TARGET_SECONDS (default
 # 60). FUZZ_JOBS overrides the number of targets run at once.
+# --build-only builds and stops there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -30,6 +31,7 @@ targets=(archive_fuzz:64 config_fuzz:64 play_data_fuzz:64 ranking_fuzz:64 replay
          png_fuzz:320 ogg_fuzz:128 wav_fuzz:128)
 names=("${targets[@]%%:*}")
 cmake --build "$build" --target "${names[@]}" fuzz_seeds
+if [ "${1:-}" = --build-only ]; then exit 0; fi
 
 # Seeds: written by the game's own routines each run; the archive target's,
 # and inputs a target once failed on, are in tests/data/<target>_corpus.

@@ -7,6 +7,7 @@
 # default number of threads or wait for the loader threads again on 2 and 3
 # (SHMUP_DRAW_THREADS). A race, or any failure, fails the script, the
 # test's output printed.
+# --build-only builds and stops there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,6 +15,7 @@ build=build/tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=thread -DGAME_BENCH=OFF
 programs=(test_platform test_core test_presentation test_frontend)
 cmake --build "$build" --target "${programs[@]}"
+if [ "${1:-}" = --build-only ]; then exit 0; fi
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy GAME_TEST_DATA=$PWD/tests/data
