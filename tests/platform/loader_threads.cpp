@@ -16,6 +16,7 @@
 #include <thread>
 #include "graphics_headless.h"
 #include "loader_threads_seen.h"
+#include "private_x_server.h"
 #include "platform/audio.h"
 #include "wav_fixture.h"
 
@@ -118,37 +119,6 @@ int StatusOf(pid_t child, std::chrono::seconds bound) {
     return status;
 }
 
-// Xvfb on a display number it picks; its pid and the display's name, or no
-// pid when there is none to start.
-struct VirtualDisplay {
-    pid_t pid = 0;
-    std::string name;
-};
-VirtualDisplay StartXvfb() {
-    int number[2];
-    if (pipe(number) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(number[0]);
-        const std::string fd = std::to_string(number[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(number[1]);
-    // The number, then a line end in a write of its own.
-    std::string text;
-    char c = 0;
-    while (pid > 0 && c != '\n' && Readable(number[0], std::chrono::seconds(30)) && read(number[0], &c, 1) == 1)
-        text += c;
-    close(number[0]);
-    if (c == '\n') return {pid, ":" + text.substr(0, text.size() - 1)};
-    if (pid > 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    return {};
-}
-
 // In a child: the kit (a window on display, when one is named) with the
 // drawing threads drawing and a loader thread reading a file, which writes
 // to ready and then ends through exit(), on the game thread: its own call
@@ -192,22 +162,20 @@ TEST_F(LoaderThreads, ExitWhileThreadsRunEndsWithItsOwnStatus) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        VirtualDisplay x;
-        if (c.display && (x = StartXvfb()).pid == 0) {
-            std::cout << "No Xvfb to start: the display's going away is not tried.\n";
+        PrivateXServer x;
+        std::string why;
+        if (c.display && !x.Start(&why)) {
+            std::cout << "No virtual X server (" << why << "): the display's going away is not tried.\n";
             continue;
         }
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
-        if (child == 0) RunUntilExit(c.slowReadMillis, c.display ? x.name.c_str() : nullptr, ready[1]);
+        if (child == 0) RunUntilExit(c.slowReadMillis, c.display ? x.Display().c_str() : nullptr, ready[1]);
         close(ready[1]);
         const bool started = Readable(ready[0], std::chrono::seconds(60));
         close(ready[0]);
-        if (x.pid) {
-            kill(x.pid, SIGKILL);
-            waitpid(x.pid, nullptr, 0);
-        }
+        x.Stop(SIGKILL);
         const int status = StatusOf(child, std::chrono::seconds(60));
         EXPECT_TRUE(started);
         ASSERT_NE(status, -1) << "exit() hung";

@@ -43,14 +43,19 @@ constexpr int kStartBoundMs = 60000;
 
 } // namespace
 
-PrivateXServer::~PrivateXServer() {
+PrivateXServer::~PrivateXServer() { Stop(SIGTERM); }
+
+void PrivateXServer::Stop(int signal) {
 #ifdef GAME_TEST_X11
+    // Closed first: Xlib exits the process when its server goes away.
     if (connection_) XCloseDisplay(static_cast<::Display*>(connection_));
 #endif
+    connection_ = nullptr;
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+        kill(pid_, signal);
         waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
 }
 
 bool PrivateXServer::Start(std::string* why) {

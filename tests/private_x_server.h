@@ -15,6 +15,9 @@ public:
     // False, with the reason, where there is no Xvfb or it does not start.
     bool Start(std::string* why);
     const std::string& Display() const { return display_; }
+    // Ends the server with that signal (SIGKILL: the display goes away at
+    // once, as when an X server dies); the destructor ends it with SIGTERM.
+    void Stop(int signal);
 
     // The one window shown on the server, 0 while there is none.
     unsigned long ShownWindow();
