@@ -4,14 +4,10 @@
 // within a few MiB of its output and the kit shuts down.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include "archive/archive.h"
 #include "archive/stream_routing.h"
 #include "archive_fixture.h"
@@ -22,25 +18,14 @@
 #include "core/asset_loader.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
 #include "platform/testing.h"
+#include "quit_during.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The largest the game takes: one block of 131 KB.
 constexpr uint32_t BOMB = ARCHIVE_ENTRY_SIZE_LIMIT - 1;
 constexpr auto BOUND = std::chrono::seconds(5);
-
-struct Quit {
-    const char* what;
-    void (*quit)();
-};
-constexpr Quit WINDOW_CLOSED = {"window closed", [] { plat::test::RequestClose(); }};
-constexpr Quit SIGNALLED = {"SIGTERM", [] { raise(SIGTERM); }};
-constexpr Quit INTERRUPTED = {"SIGINT", [] { raise(SIGINT); }};
-constexpr Quit ESCAPE = {"Escape", [] { plat::test::SetKey(KEY_ESCAPE, true); }};
 
 class QuitWhileInflating : public ::testing::Test {
 protected:
@@ -61,27 +46,11 @@ protected:
         options.keyString = ConfiguredArchiveKey();
         WriteBytes(std::string(name) + ".zaze", ZeroBombArchive(path, BOMB, options));
     }
-    // Runs `wait` while, on a thread of its own, the quit comes once the
-    // bomb's decode has begun (its buffer asked for); the milliseconds from
-    // the quit to the end of `wait`.
-    static int64_t QuitDuring(const Quit& quit, const std::function<void()>& wait) {
+    // Runs `wait` with the quit coming once the bomb's decode has begun (its
+    // buffer asked for); the milliseconds from the quit to the end of `wait`.
+    static int64_t QuitDuringBomb(const Quit& quit, const std::function<void()>& wait) {
         plat::test::LargestKitAllocation();
-        std::atomic<bool> ended{false};
-        Clock::time_point asked{};
-        std::thread quitter([&] {
-            while (!ended && plat::test::LargestKitAllocation() < BOMB)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (ended) return;
-            asked = Clock::now();
-            quit.quit();
-        });
-        wait();
-        ended = true;
-        quitter.join();
-        EXPECT_NE(asked, Clock::time_point{}) << "ended before the decode began";
-        const int64_t took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
-        std::printf("[ latency  ] %s: %lld ms from the quit\n", quit.what, static_cast<long long>(took));
-        return took;
+        return QuitDuring(quit, [] { return plat::test::LargestKitAllocation() >= BOMB; }, wait);
     }
 
     ScratchFolder folder_{"game"};
@@ -99,7 +68,7 @@ TEST_F(QuitWhileInflating, TheRequiredImageIsGivenUpAndTheProgramEnds) {
         plat::test::SetDialogScript({{ID_FULLSCREEN}, ID_OK, false});
         ::testing::internal::CaptureStderr();
         int status = -1;
-        const int64_t took = QuitDuring(quit, [&] { status = WinMain(); });
+        const int64_t took = QuitDuringBomb(quit, [&] { status = WinMain(); });
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_LT(took, std::chrono::milliseconds(BOUND).count()) << "from the quit to the program's end";
         EXPECT_EQ(status, 0);
@@ -123,7 +92,7 @@ TEST_F(QuitWhileInflating, TheLoopEndsAndTheKitShutsDown) {
         SoundsLoaded = 0;
         StartMainLoop();
         int frames = 0;
-        const int64_t took = QuitDuring(quit, [&] {
+        const int64_t took = QuitDuringBomb(quit, [&] {
             while (frames < 10 && RunMainLoopFrame()) frames++;
             FinishMainLoop();
             ShutdownKit();

@@ -4,9 +4,7 @@
 // game thread waits for a slow file, or for a decode no cancel reaches.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +27,7 @@
 #include "platform/input.h"
 #include "platform/testing.h"
 #include "presentation/loading_screens.h"
+#include "quit_during.h"
 
 namespace {
 
@@ -157,17 +156,9 @@ protected:
 };
 
 TEST_F(QuitWhileDecoding, TheLoopEndsSoonAndSaves) {
-    const struct {
-        const char* what;
-        void (*quit)();
-    } cases[] = {
-        {"window closed", [] { plat::test::RequestClose(); }},
-        {"SIGTERM", [] { raise(SIGTERM); }},
-        {"SIGINT", [] { raise(SIGINT); }},
-        {"Escape", [] { plat::test::SetKey(KEY_ESCAPE, true); }},
-    };
+    const Quit cases[] = {WINDOW_CLOSED, SIGNALLED, INTERRUPTED, ESCAPE};
     for (int i = 0; i < static_cast<int>(std::size(cases)); i++) {
-        const auto& c = cases[i];
+        const Quit& c = cases[i];
         SCOPED_TRACE(c.what);
         if (i > 0) {
             // A fresh start of the program in the same folder.
@@ -176,21 +167,15 @@ TEST_F(QuitWhileDecoding, TheLoopEndsSoonAndSaves) {
             ASSERT_NO_FATAL_FAILURE(Start());
         }
         playData.totalPlayFrames = 1000 + i; // something new to save
-        Clock::time_point asked;
-        std::thread quitter([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            asked = Clock::now();
-            c.quit();
-        });
+        const Clock::time_point due = Clock::now() + std::chrono::milliseconds(300);
         int frames = 0;
-        while (frames < 10 && RunMainLoopFrame()) frames++;
-        quitter.join();
+        const int64_t took = QuitDuring(c, [&] { return Clock::now() >= due; }, [&] {
+            while (frames < 10 && RunMainLoopFrame()) frames++;
+            FinishMainLoop();
+            ShutdownKit();
+        });
         EXPECT_LE(frames, 1) << "the frame that waited, at most";
-        FinishMainLoop();
-        ShutdownKit();
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
         // A read piece of 0.4 s still ends first: the bound leaves room for a busy machine.
-        std::printf("[ latency  ] %s: %lld ms from the quit\n", c.what, static_cast<long long>(took));
         EXPECT_LT(took, 5000) << "from the quit to the kit shut down";
         EXPECT_TRUE(Exists("data/playData.dat")) << "saved as when the window closes";
     }
@@ -232,31 +217,24 @@ TEST_F(QuitWhileResampling, TheKitShutsDownAtOnceAndStartsAgain) {
     SoundsLoaded = 0;
     StartMainLoop();
     playData.totalPlayFrames = 4321;  // something to save
-    std::atomic<bool> ended{false};
-    Clock::time_point asked{};
     plat::test::TakeResamplesBegun();
-    std::thread quitter([&] {
-        while (!ended && plat::test::TakeResamplesBegun() == 0) std::this_thread::sleep_for(milliseconds(5));
-        if (ended) return;
-        asked = Clock::now();
-        plat::test::RequestClose();
-    });
     int frames = 0;
-    while (frames < 10 && RunMainLoopFrame()) frames++;
-    ended = true;
-    quitter.join();
-    ASSERT_NE(asked, Clock::time_point{}) << "the loop ended before the resampling began";
+    Clock::duration shutdown{};
+    std::vector<pid_t> left;
+    const int64_t took = QuitDuring(WINDOW_CLOSED, [] { return plat::test::TakeResamplesBegun() > 0; }, [&] {
+        while (frames < 10 && RunMainLoopFrame()) frames++;
+        FinishMainLoop();
+        const Clock::time_point began = Clock::now();
+        ShutdownKit();
+        shutdown = Clock::now() - began;
+        left = LoaderThreadsRunning();
+    });
+    ASSERT_GE(took, 0) << "the loop ended before the resampling began";
     EXPECT_LE(frames, 1) << "the frame that waited, at most";
-    FinishMainLoop();
-    const Clock::time_point shutdownBegan = Clock::now();
-    ShutdownKit();
-    const Clock::time_point shutDown = Clock::now();
-    const std::vector<pid_t> left = LoaderThreadsRunning();
-    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<milliseconds>(d).count(); };
-    std::printf("[ latency  ] window closed while resampling: %lld ms from the quit, ShutdownKit %lld ms\n",
-                static_cast<long long>(ms(shutDown - asked)), static_cast<long long>(ms(shutDown - shutdownBegan)));
-    EXPECT_LT(ms(shutDown - shutdownBegan), 2000) << "ShutdownKit waited for the decode";
-    EXPECT_LT(ms(shutDown - asked), 5000) << "from the quit to the kit shut down";
+    const int64_t shutdownMs = std::chrono::duration_cast<milliseconds>(shutdown).count();
+    std::printf("[ latency  ] ShutdownKit %lld ms\n", static_cast<long long>(shutdownMs));
+    EXPECT_LT(shutdownMs, 2000) << "ShutdownKit waited for the decode";
+    EXPECT_LT(took, 5000) << "from the quit to the kit shut down";
     EXPECT_TRUE(Exists("data/playData.dat")) << "saved as when the window closes";
     ASSERT_EQ(left.size(), 1u) << "the decode left running (else it had ended, and nothing was tried)";
 
