@@ -55,18 +55,37 @@ std::atomic<bool> stopAsked{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 constexpr int kStopSignals[] = {SIGTERM, SIGINT};
 struct sigaction previousStopActions[std::size(kStopSignals)] {};
-bool stopHandlerInstalled[std::size(kStopSignals)] = {};
+// Set before the handler goes in, read by it.
+volatile sig_atomic_t stopHandlerInstalled[std::size(kStopSignals)] = {};
 
-void OnStopSignal(int) { stopAsked = true; }
+// The first stop asks the game to quit; a second one, while it saves on the
+// way out, ends it at once as the signal would have (every save is atomic,
+// the ranking pair journalled), as a shell user pressing Ctrl+C twice
+// expects.
+void OnStopSignal(int) {
+    stopAsked = true;
+    struct sigaction fallBack {};
+    fallBack.sa_handler = SIG_DFL;
+    sigemptyset(&fallBack.sa_mask);
+    for (size_t i = 0; i < std::size(kStopSignals); i++)
+        if (stopHandlerInstalled[i]) sigaction(kStopSignals[i], &fallBack, nullptr);
+}
 
+// A signal ignored when the game started (a shell's background job ignores
+// SIGINT) stays ignored.
 void InstallStopHandler() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
+    sigfillset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     stopAsked = false;
-    for (size_t i = 0; i < std::size(kStopSignals); i++)
-        stopHandlerInstalled[i] = sigaction(kStopSignals[i], &action, &previousStopActions[i]) == 0;
+    for (size_t i = 0; i < std::size(kStopSignals); i++) {
+        struct sigaction& previous = previousStopActions[i];
+        stopHandlerInstalled[i] = false;
+        if (sigaction(kStopSignals[i], nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+        stopHandlerInstalled[i] = true;
+        if (sigaction(kStopSignals[i], &action, nullptr) != 0) stopHandlerInstalled[i] = false;
+    }
 }
 
 void RemoveStopHandler() {
