@@ -172,8 +172,9 @@ bool ReadEntryHead(const DescrambledReader& read, uint64_t start, const ArchiveF
     uint8_t head[COMPRESSED_HEAD_SIZE];
     ArchiveBlockDecoder decoder;
     auto* buffer = static_cast<uint8_t*>(AllocKitMemory(room + codes));
+    if (!buffer) return false;
     uint8_t* const code = buffer + room;
-    bool ok = buffer && read(start, head, sizeof head) && decoder.StartHead(head, e.compressedSize, buffer, room) &&
+    bool ok = read(start, head, sizeof head) && decoder.StartHead(head, e.compressedSize, buffer, room) &&
               read(start + COMPRESSED_HEAD_SIZE, code, codes);
     // A code byte at a time: each Feed ends one element at most.
     for (size_t at = 0, waiting = 0; ok && decoder.Decoded() < n && at < codes; at++) {

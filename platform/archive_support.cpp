@@ -8,12 +8,15 @@
 namespace {
 // Loader threads allocate too.
 std::atomic<size_t> g_largestRequest{0};
+std::atomic<size_t> g_failFrom{0};  // tests: 0, none fails
 } // namespace
 
 void* AllocKitMemory(size_t bytes) {
     size_t largest = g_largestRequest.load(std::memory_order_relaxed);
     while (bytes > largest && !g_largestRequest.compare_exchange_weak(largest, bytes)) {
     }
+    const size_t failFrom = g_failFrom.load(std::memory_order_relaxed);
+    if (failFrom != 0 && bytes >= failFrom) return nullptr;
     return std::malloc(bytes);
 }
 
@@ -66,5 +69,7 @@ namespace plat::test {
 size_t LargestKitAllocation() {
     return g_largestRequest.exchange(0);
 }
+
+void FailKitAllocationsFrom(size_t bytes) { g_failFrom = bytes; }
 
 } // namespace plat::test

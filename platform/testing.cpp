@@ -40,6 +40,7 @@ void Reset() {
     ForceVideoFallback(nullptr);
     SetSlowAssetReads(0);
     FailDecodesOver(0);
+    FailKitAllocationsFrom(0);
     plat::raster::UsePath(plat::raster::BestPath());
     plat::raster::SetBandThreads(0);
 }

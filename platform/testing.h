@@ -102,6 +102,9 @@ void ClearSavedFileFaults();
 
 // The largest block the archive reader asked for since the last call.
 size_t LargestKitAllocation();
+// The archive reader's requests of at least this many bytes find no memory
+// (0: all are served); Reset clears it.
+void FailKitAllocationsFrom(size_t bytes);
 
 // Loader threads: since the last call, the loads that found their decode
 // asked for ahead, and those whose decode only began when they asked.

@@ -1,18 +1,23 @@
 // One fuzz input run through the archive reader: the decoder alone, then the
 // input as a memory image and as an archive file, every entry found by search
-// opened and read whole, under a lower entry-size limit. Shared by the fuzz
-// target and the corpus test.
+// opened and read whole (of the file, also as the loader reads it: its head,
+// then whole, then both again with no memory to be had), under a lower
+// entry-size limit. Shared by the fuzz target and the corpus test.
 #pragma once
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include "archive/archive.h"
 #include "archive/archive_format.h"
 #include "archive/archive_reader.h"
+#include "platform/streams.h"
 #include "platform/testing.h"
 
 namespace archive_fuzz {
@@ -35,7 +40,24 @@ private:
     uint32_t previous_;
 };
 
-inline void ReadEntry(ArchiveState* s, const std::string& path) {
+// As the loader threads read an entry of an archive file.
+inline void ReadAsAsset(ArchiveState* s, const char* archiveFile, const std::string& path) {
+    for (const size_t failFrom : {size_t{0}, size_t{1}}) {
+        plat::test::FailKitAllocationsFrom(failFrom);
+        if (std::unique_ptr<AssetSource> source = LocateArchiveAsset(s, archiveFile, path.c_str())) {
+            uint8_t head[64];
+            const int64_t got = source->ReadHead(head, sizeof head);
+            if (got != -1 && uint64_t(got) != std::min<uint64_t>(sizeof head, source->Size())) abort();
+            AssetBytes bytes;
+            const std::atomic<bool> never{false};
+            if (source->Read(&bytes, never) && (failFrom != 0 || bytes.size() != source->Size())) abort();
+        }
+    }
+    plat::test::FailKitAllocationsFrom(0);
+}
+
+inline void ReadEntry(ArchiveState* s, const char* archiveFile, const std::string& path) {
+    if (archiveFile) ReadAsAsset(s, archiveFile, path);
     ArchiveStream stream;
     if (OpenFileInArchive(&stream, s, path.c_str(), 0) != 0) return;
     uint8_t buffer[4096];
@@ -47,7 +69,7 @@ inline void ReadEntry(ArchiveState* s, const std::string& path) {
     CloseArchiveStream(&stream);
 }
 
-inline void Walk(ArchiveState* s, const std::string& folder, int depth, int* budget) {
+inline void Walk(ArchiveState* s, const char* archiveFile, const std::string& folder, int depth, int* budget) {
     FindResult r;
     ArchiveFindRecord* find = ArchiveFindFirst(s, (folder + "*").c_str(), &r);
     if (!find) return;
@@ -56,18 +78,19 @@ inline void Walk(ArchiveState* s, const std::string& folder, int depth, int* bud
         std::string name = r.name;
         if (name == "." || name == "..") continue;
         if (r.isDirectory) {
-            if (depth < MAX_DEPTH) Walk(s, folder + name + "/", depth + 1, budget);
+            if (depth < MAX_DEPTH) Walk(s, archiveFile, folder + name + "/", depth + 1, budget);
         } else {
-            ReadEntry(s, folder + name);
+            ReadEntry(s, archiveFile, folder + name);
         }
     } while (ArchiveFindNext(find, &r) == 0);
     DeleteArchiveFind(find);
 }
 
-inline void Exercise(ArchiveState* s) {
+// archiveFile: the file s was opened from, null for a memory image.
+inline void Exercise(ArchiveState* s, const char* archiveFile) {
     int budget = MAX_ENTRIES;
-    Walk(s, "", 0, &budget);
-    ReadEntry(s, "img/title.png");
+    Walk(s, archiveFile, "", 0, &budget);
+    ReadEntry(s, archiveFile, "img/title.png");
     ChangeArchiveDir(s, "..", true);
 }
 
@@ -83,7 +106,7 @@ inline int RunInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> image(data, data + size);
     ArchiveState state;
     if (OpenArchiveFromMemory(&state, image.data(), image.size(), ConfiguredArchiveKey()) == 0) {
-        Exercise(&state);
+        Exercise(&state, nullptr);
         CloseArchive(&state);
     }
     if (size && memcmp(image.data(), data, size) != 0) abort();  // the image comes back as given
@@ -93,7 +116,7 @@ inline int RunInput(const uint8_t* data, size_t size) {
         bool written = size == 0 || fwrite(data, 1, size, f) == size;
         fclose(f);
         if (written && OpenArchiveStreaming(&state, path.c_str(), ConfiguredArchiveKey()) == 0) {
-            Exercise(&state);
+            Exercise(&state, path.c_str());
             CloseArchive(&state);
         }
         remove(path.c_str());
