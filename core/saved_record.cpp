@@ -23,6 +23,13 @@ constexpr const char* SAVE_FAILED_MESSAGE =
 
 void Report(const std::string& text) { WriteDebugOutput(text.c_str()); }
 
+// FNV-1a.
+uint32_t Checksum(const uint8_t* bytes, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
 std::string WriteFailure(const std::string& path, int error) {
     return path + " could not be written (" + std::strerror(error) + ").\n";
 }
@@ -67,7 +74,7 @@ SavedRecordFile::ReadResult SavedRecordFile::Read(void* out) {
     held_.clear();
     aside_ = Aside::NONE;
     readError_ = 0;
-    failureSaid_.clear();
+    failureSaid_ = 0;
     savedUnlockedSaid_ = false;
     int error = 0;
     switch (ReadSaveFile(path_, out, size_, &error)) {
@@ -107,8 +114,9 @@ bool SavedRecordFile::Failed(std::string why) {
     held_.clear();
     why += SAVE_FAILED_MESSAGE;
     // A lasting reason (a read-only folder) would be said at every frame.
-    if (why != failureSaid_) Report(why);
-    failureSaid_ = std::move(why);
+    const uint32_t said = Checksum(reinterpret_cast<const uint8_t*>(why.data()), why.size()) | 1;
+    if (said != failureSaid_) Report(why);
+    failureSaid_ = said;
     return false;
 }
 
@@ -165,7 +173,7 @@ bool SavedRecordFile::Write(const void* data) {
     if (!KeepAside(&self, 1, &why)) return Failed(why);
     if (!writer.Commit()) return Failed(WriteFailure(path_, writer.Error()));
     MarkHeld(data);
-    failureSaid_.clear();
+    failureSaid_ = 0;
     const SaveFolderLock& lock = turn.Lock();
     if (lock.Busy() && !savedUnlockedSaid_) Report(lock.Failure() + "; " + path_ + " was saved without it.\n");
     savedUnlockedSaid_ = lock.Busy();
@@ -192,12 +200,6 @@ static_assert(offsetof(PairJournalHeader, namesSize) == 16);
 static_assert(offsetof(PairJournalHeader, checksum) == 20);
 
 constexpr char PAIR_JOURNAL_TAG[8] = {'P', 'A', 'I', 'R', 'S', 'A', 'V', 'E'};
-
-uint32_t Checksum(const uint8_t* bytes, size_t size) {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 16777619u;
-    return hash;
-}
 
 std::string JournalPath(const char* firstPath) { return std::string(firstPath) + ".pair"; }
 
@@ -307,7 +309,7 @@ bool SavedRecordFile::WritePairUnder(SavedRecordFile& first, const void* firstDa
         return first.Failed(why);
     }
     RemoveSavedFile(journalPath.c_str());
-    first.failureSaid_.clear();
+    first.failureSaid_ = 0;
     return true;
 }
 

@@ -163,8 +163,8 @@ private:
     Aside aside_ = Aside::NONE;
     bool savedUnlockedSaid_ = false;
     int readError_ = 0;         // the file could not be read (errno)
+    uint32_t failureSaid_ = 0;  // checksum of what the last save said when it failed (never 0)
     std::vector<uint8_t> held_; // empty: unknown
-    std::string failureSaid_;   // of the last save, when it failed
 };
 
 // Start-up, before anything is read or saved: a save past the file-size limit
