@@ -42,6 +42,10 @@ std::vector<const SaveTurn*> turns;
 
 std::vector<SavedRecordFile::WaitingPair> waitingPairs;
 
+// A pair read without the lock while another game saves it over and over;
+// a try takes well under a millisecond.
+constexpr int UNLOCKED_READ_TRIES = 100;
+
 std::vector<SavedRecordFile::WaitingPair>::iterator WaitingSaveOf(const SavedRecordFile& first) {
     return std::find_if(waitingPairs.begin(), waitingPairs.end(),
                         [&first](const SavedRecordFile::WaitingPair& pair) { return pair.first == &first; });
@@ -351,13 +355,28 @@ SavedRecordFile::PairRead SavedRecordFile::ReadPair(SavedRecordFile& first, void
         std::memcpy(secondOut, waiting->bytes.data() + first.size_, second.size_);
         return {ReadResult::READ, ReadResult::READ};
     }
-    if (FinishPairUnder(turn.Lock(), first, firstOut, second, secondOut)) return {ReadResult::READ, ReadResult::READ};
-    const ReadResult firstRead = first.Read(firstOut);
-    return {firstRead, second.Read(secondOut)};
+    const SaveFolderLock& lock = turn.Lock();
+    const std::string journalPath = JournalPath(first.path_);
+    for (int tries = 1;; tries++) {
+        const SavedFileStamp stamps[] = {StampOfSavedFile(first.path_), StampOfSavedFile(second.path_)};
+        const Journal journal = FinishPairUnder(lock, first, firstOut, second, secondOut);
+        if (journal == Journal::GIVEN) return {ReadResult::READ, ReadResult::READ};
+        const ReadResult firstRead = first.Read(firstOut);
+        const PairRead read = {firstRead, second.Read(secondOut)};
+        // Without the lock another game may save the pair while it is read:
+        // what was read counts when neither file was replaced meanwhile and
+        // no save of the pair was under way (its journal stands all through
+        // one). A damaged journal, there to stay, is said once.
+        if (lock.Held() || journal == Journal::UNUSABLE || tries == UNLOCKED_READ_TRIES) return read;
+        if (!SavedFileExists(journalPath.c_str()) && StampOfSavedFile(first.path_) == stamps[0] &&
+            StampOfSavedFile(second.path_) == stamps[1]) {
+            return read;
+        }
+    }
 }
 
-bool SavedRecordFile::FinishPairUnder(const SaveFolderLock& lock, SavedRecordFile& first, void* firstOut,
-                                      SavedRecordFile& second, void* secondOut) {
+SavedRecordFile::Journal SavedRecordFile::FinishPairUnder(const SaveFolderLock& lock, SavedRecordFile& first,
+                                                          void* firstOut, SavedRecordFile& second, void* secondOut) {
     // Without the lock another game may be saving the pair: its journal is
     // only read.
     const bool mayWrite = lock.Held();
@@ -368,11 +387,11 @@ bool SavedRecordFile::FinishPairUnder(const SaveFolderLock& lock, SavedRecordFil
     SavedRecordFile journalFile(journalPath.c_str(), journal.size());
     std::string why;
     switch (journalFile.Read(journal.data())) {
-    case ReadResult::MISSING: return false;
+    case ReadResult::MISSING: return Journal::NONE;
     case ReadResult::UNREADABLE:
         Report(journalPath + " could not be read (" + std::strerror(journalFile.readError_) +
                "); the save of " + first.path_ + " and " + second.path_ + " in it is not finished.\n");
-        return false;
+        return Journal::UNUSABLE;
     case ReadResult::READ: {
         // Ours when it is this pair's header and names over its own checksum.
         std::vector<uint8_t> sealed = start;
@@ -386,7 +405,7 @@ bool SavedRecordFile::FinishPairUnder(const SaveFolderLock& lock, SavedRecordFil
         SavedRecordFile* self = &journalFile;
         if (mayWrite && KeepAside(&self, 1, &why)) RemoveSavedFile(journalPath.c_str());
         if (!why.empty()) Report(why);
-        return false;
+        return Journal::UNUSABLE;
     }
     }
     SavedRecordFile* const files[] = {&first, &second};
@@ -410,11 +429,11 @@ bool SavedRecordFile::FinishPairUnder(const SaveFolderLock& lock, SavedRecordFil
                (mayWrite ? "" : " (" + lock.Failure() + ")") + "; it is tried again when they are next read.\n");
         std::memcpy(firstOut, data[0], first.size_);
         std::memcpy(secondOut, data[1], second.size_);
-        return true;
+        return Journal::GIVEN;
     }
     RemoveSavedFile(journalPath.c_str());
     Report(std::string("A save of ") + first.path_ + " and " + second.path_ + " cut short was finished.\n");
-    return false;
+    return Journal::NONE;
 }
 
 namespace {

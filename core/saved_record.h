@@ -145,12 +145,16 @@ private:
                                const void* secondData);
     // In a turn that has the folder's lock.
     static void WriteWaitingPairs(const std::string& folder);
+    enum class Journal : uint8_t {
+        NONE,     // none there, or the save in it finished
+        GIVEN,    // the save in it could not be finished now: the outs hold the pair as it is to be
+        UNUSABLE, // damaged or unreadable: left, or kept aside under the lock
+    };
     // A save cut short finished under the lock; without it (another game
-    // keeps it, or there is no folder) nothing is written. True, with the
-    // pair as it is to be in the outs, when the save is there but could not
-    // be finished now; otherwise false and the outs untouched.
-    static bool FinishPairUnder(const SaveFolderLock& lock, SavedRecordFile& first, void* firstOut,
-                                SavedRecordFile& second, void* secondOut);
+    // keeps it, or there is no folder) nothing is written. The outs are
+    // untouched unless GIVEN.
+    static Journal FinishPairUnder(const SaveFolderLock& lock, SavedRecordFile& first, void* firstOut,
+                                   SavedRecordFile& second, void* secondOut);
     // Up to the renames: both files may be replaced, the new bytes of each
     // that does not hold them already are synced beside it, and what is to be
     // kept aside is kept.

@@ -87,6 +87,16 @@ enum class SavedFileRead {
 SavedFileRead ReadSaveFile(const char* path, void* out, size_t size, int* error = nullptr);
 // Something stands under the name (a broken link too), or cannot be ruled out.
 bool SavedFileExists(const char* path);
+// Which file stands under a saved file's name (links followed): another one
+// renamed over it, or it renamed away and back, has another stamp. All zero
+// when there is none.
+struct SavedFileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t changedNanos = 0; // the inode's change time
+    bool operator==(const SavedFileStamp&) const = default;
+};
+SavedFileStamp StampOfSavedFile(const char* path);
 int CreateFolder(const char* name);       // an existing folder is no error
 
 // Keeps the files aside under the first of the suffixes ".bad", ".bad.2", ...

@@ -204,6 +204,12 @@ SavedFileRead ReadSaveFile(const char* path, void* out, size_t size, int* error)
 
 bool SavedFileExists(const char* path) { return path && Present(ResolvePath(path)); }
 
+SavedFileStamp StampOfSavedFile(const char* path) {
+    struct stat st;
+    if (!path || stat(ResolvePath(path).c_str(), &st) != 0) return {};
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 int CreateFolder(const char* name) {
     if (!name) return -1;
     std::string host = ResolvePath(name);

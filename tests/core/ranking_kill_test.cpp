@@ -649,6 +649,21 @@ Tally StartUntilStopped(int stop) {
     }
 }
 
+// Saves the pair over and over in one long turn at the folder's lock, as a
+// game keeping it through its saves, until the stop pipe closes.
+Tally SaveInOneLongTurn(int stop) {
+    Tally tally;
+    const SaveTurn turn(RANKING, 10000);
+    if (!turn.Lock().Held()) tally.failed++;
+    gameWorld.playerShip.shipType = SHIP;
+    for (int32_t save = 100;; save++) {
+        Stamp(save);
+        if (SaveScores(MODE) != 1) tally.failed++;
+        pollfd closed = {stop, POLLIN, 0};
+        if (poll(&closed, 1, 0) == 1) return tally;
+    }
+}
+
 // The save number both records of a file on disk carry, -1 when they disagree.
 template <typename Record, size_t N>
 int32_t OnDisk(const char* path, Record (&records)[N], int32_t (*number)(const Record&)) {
@@ -699,6 +714,31 @@ TEST_F(RankingKillTest, TwoGamesSavingThePairWhileAThirdStartsKeepItWhole) {
                 total.waited);
     EXPECT_EQ(total.failed, 0) << "of " << 2 * SAVES_EACH * ROUNDS << " saves";
     EXPECT_EQ(total.outOfStep, 0) << "of " << total.starts << " starts";
+}
+
+// Another game saves the pair again and again under its lock: each reading
+// of the pair, which cannot have the lock, still gets one save in both.
+TEST_F(RankingKillTest, PairReadWhileAnotherGameSavesItUnderItsLockIsOneSave) {
+    SaveFirst();
+    int stop[2];
+    ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
+    pid_t saver;
+    const int fromSaver = Spawn(SaveInOneLongTurn, stop, &saver);
+    ASSERT_GE(fromSaver, 0);
+    for (int wait = 0; wait < 10000 && !SaveFolderLock(RANKING, 0).Busy(); wait++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    constexpr int READS = 60;
+    int outOfStep = 0;
+    for (int read = 0; read < READS; read++) {
+        LoadScores(MODE, SHIP);
+        if (Loaded().ranking != Loaded().stages) outOfStep++;
+    }
+    close(stop[1]);
+    const Tally saved = Collect(fromSaver, saver);
+    close(stop[0]);
+    EXPECT_EQ(saved.failed, 0);
+    EXPECT_EQ(outOfStep, 0) << "of " << READS << " readings";
 }
 
 } // namespace
