@@ -10,7 +10,9 @@
 #include "core/input.h"
 #include "core/number_text.h"
 #include "core/play_data.h"
+#include "core/ranking_files.h"
 #include "core/run_state.h"
+#include "core/saved_record.h"
 #include "core/world_draw.h"
 #include "core/world_update.h"
 #include "platform/audio.h"
@@ -117,7 +119,13 @@ bool RunMainLoopFrame() {
     return !quitRequested;
 }
 
-void FinishMainLoop() { SavePlayData(); }
+void FinishMainLoop() {
+    // One longer wait for the lock serves the progress and the ranking saves
+    // still waiting for it; the quit is still answered within a second.
+    const SaveTurn turn(PLAY_DATA_FILE_PATH, QUIT_LOCK_WAIT_MILLIS);
+    SavePlayData();
+    GiveUpRankingSaves();
+}
 
 void RunMainLoop() {
     StartMainLoop();

@@ -21,6 +21,8 @@ void RunMainLoop();
 // the set-up, one frame (false once the loop has ended) and the final save.
 void StartMainLoop();
 bool RunMainLoopFrame();
+// The progress, and the ranking saves still waiting for another game's lock
+// on "data\", within half a second's wait for it.
 void FinishMainLoop();
 // Back to the state before the first frame (a fresh program start).
 void ResetFramePacing();

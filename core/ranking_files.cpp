@@ -1,11 +1,18 @@
 #include "core/ranking_files.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/run_state.h"
 #include "core/saved_record.h"
 #include "core/score.h"
 #include "core/world.h"
+#include "platform/files.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -116,6 +123,37 @@ RankingRead TakeRanking(SavedRecordFile& file, SavedRecordFile::ReadResult read,
     return RankingRead::TAKEN;
 }
 
+constexpr const char* MODE_NAMES[3] = {"SIMPLE", "ORIGINAL", "UNLIMITED"};
+
+// The entries a save given up holds that the ranking file on disk lacks,
+// said with the pair; entries no run wrote (the defaults) are not scores.
+void SayScoresLost(const RankingPair& pair, int32_t mode, int32_t ship, const std::vector<uint8_t>& bytes) {
+    ScoreEntry given[RANKING_SIZE];
+    std::memcpy(given, bytes.data(), sizeof given);
+    ScoreEntry onDisk[RANKING_SIZE] = {};
+    const bool read = ReadSaveFile(pair.ranking.Path(), onDisk, sizeof onDisk) == SavedFileRead::READ;
+    // Slot and rank move as others come in: the rest is the score itself.
+    constexpr size_t FROM = offsetof(ScoreEntry, low);
+    auto kept = [&](const ScoreEntry& entry) {
+        return read && std::any_of(std::begin(onDisk), std::end(onDisk), [&](const ScoreEntry& there) {
+                   return std::memcmp(reinterpret_cast<const char*>(&there) + FROM,
+                                      reinterpret_cast<const char*>(&entry) + FROM, sizeof entry - FROM) == 0;
+               });
+    };
+    std::string lost;
+    for (const ScoreEntry& entry : given) {
+        if (entry.dateTime[0] == 0 || kept(entry)) continue;
+        const int64_t total = int64_t{entry.high} * SCORE_UNIT + entry.low;
+        const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+        lost += (lost.empty() ? "" : ", ") + name + " " + std::to_string(total) + " (" + MODE_NAMES[mode] + ", ship " +
+                std::to_string(ship + 1) + ")";
+    }
+    const std::string text = std::string("The save of ") + pair.ranking.Path() + " and " + pair.stages.Path() +
+                             " was given up: another game kept their folder's lock to the quit" +
+                             (lost.empty() ? "; no score is lost.\n" : "; scores lost: " + lost + ".\n");
+    WriteDebugOutput(text.c_str());
+}
+
 } // namespace
 
 const char* RankingFilePath(int32_t mode, int32_t shipType) {
@@ -157,14 +195,31 @@ int LoadScores(int32_t mode, int32_t shipType) {
 int SaveScores(int32_t mode) {
     RankingPair* pair = FindPair(mode, gameWorld.playerShip.shipType);
     if (pair == nullptr) return 0;
-    return SavedRecordFile::WritePair(pair->ranking, rankingTable, pair->stages, rankingStageScores) ? 1 : 0;
+    switch (SavedRecordFile::WritePair(pair->ranking, rankingTable, pair->stages, rankingStageScores)) {
+    case SavedRecordFile::PairSave::WRITTEN: return 1;
+    case SavedRecordFile::PairSave::WAITING: return 2;
+    case SavedRecordFile::PairSave::FAILED: break;
+    }
+    return 0;
 }
 
-void FinishRankingSaves() {
+std::vector<std::string> FinishRankingSaves(const LockDeadline& deadline) {
+    std::vector<std::string> left;
     for (RankingPair(&pairs)[3] : rankingFiles)
         for (RankingPair& pair : pairs) {
-            ScoreEntry table[RANKING_SIZE];
-            StageScoreRecord stages[RANKING_SIZE];
-            SavedRecordFile::FinishPair(pair.ranking, table, pair.stages, stages);
+            if (!SavedRecordFile::FinishPair(pair.ranking, pair.stages, deadline.MillisLeft()))
+                left.push_back(std::string(pair.ranking.Path()) + " and " + pair.stages.Path());
         }
+    return left;
+}
+
+void GiveUpRankingSaves() {
+    for (const SavedRecordFile::WaitingPair& given : SavedRecordFile::GiveUpWaitingPairs()) {
+        for (int32_t mode = 0; mode < 3; mode++) {
+            for (int32_t ship = 0; ship < 3; ship++) {
+                const RankingPair& pair = rankingFiles[mode][ship];
+                if (given.first == &pair.ranking) SayScoresLost(pair, mode, ship, given.bytes);
+            }
+        }
+    }
 }

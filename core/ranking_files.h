@@ -4,6 +4,10 @@
 // 18 files in all. Record i of each file has slot i; ranks are not sorted.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
+
+class LockDeadline;
 
 constexpr int RANKING_SIZE = 10;
 
@@ -22,9 +26,17 @@ const char* StageFilePath(int32_t mode, int32_t shipType);
 // range (nothing loaded).
 int LoadScores(int32_t mode, int32_t shipType);
 // Writes the pair of mode and the ship's current type, each file atomically:
-// 1 when both were written; 0 when either failed, both files then exactly as
-// before. A save killed half-way is finished at the next start or reading,
-// so the pair read never holds files of two saves.
+// 1 when both were written; 2 when another game keeps the folder's lock:
+// the save then waits in memory (the pair reads as it meanwhile) and is
+// written at the next save or reading of a file in "data\" that has the
+// lock, or at quit (GiveUpRankingSaves); 0 when either failed, both files
+// then exactly as before. A save killed half-way is finished at the next
+// start or reading, so the pair read never holds files of two saves.
 int SaveScores(int32_t mode);
-// Start-up: finishes the saves of every pair that a kill cut short.
-void FinishRankingSaves();
+// Start-up: finishes the saves of every pair that a kill cut short, within
+// the deadline for the lock; the pairs it left ("<ranking> and <stage file>").
+std::vector<std::string> FinishRankingSaves(const LockDeadline& deadline);
+// At quit, after a turn at the lock of "data\" wrote what it could: the
+// ranking saves still waiting for it are given up, each said with the
+// scores lost (those the file on disk lacks).
+void GiveUpRankingSaves();

@@ -2,6 +2,7 @@
 // and folders. Paths may use '\\' or '/'; a missing exact path falls back to a
 // case-insensitive match of each component (Windows data keeps odd cases).
 #pragma once
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -86,6 +87,16 @@ enum class SavedFileRead {
 SavedFileRead ReadSaveFile(const char* path, void* out, size_t size, int* error = nullptr);
 // Something stands under the name (a broken link too), or cannot be ruled out.
 bool SavedFileExists(const char* path);
+// Which file stands under a saved file's name (links followed): another one
+// renamed over it, or it renamed away and back, has another stamp. All zero
+// when there is none.
+struct SavedFileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t changedNanos = 0; // the inode's change time
+    bool operator==(const SavedFileStamp&) const = default;
+};
+SavedFileStamp StampOfSavedFile(const char* path);
 int CreateFolder(const char* name);       // an existing folder is no error
 
 // Keeps the files aside under the first of the suffixes ".bad", ".bad.2", ...
@@ -109,27 +120,32 @@ void IgnoreFileSizeSignal();
 
 // Games sharing a folder take turns at saving into it and at clearing it at
 // start-up: an advisory lock on "save.lock" in the folder of a saved file,
-// waited for a few seconds. The lock file is made empty and never written;
-// only a regular file is taken (never a link, a pipe or a device). Reading
+// waited for as long as the caller allows. The lock file is made empty and
+// never written; only a regular file is taken (never a link, a pipe or a
+// device). Where none can be had at all (a file system without locks,
+// anything but a lock file this user can open at "save.lock", a read-only
+// folder without one) saves go on without taking turns, as if alone, which is
+// said once for each folder; what stands there is left as it is. Reading
 // saved files needs no lock.
 class SaveFolderLock {
 public:
-    explicit SaveFolderLock(const char* path); // a saved file's game path
+    // path: a saved file's game path. waitMillis 0: one try.
+    SaveFolderLock(const char* path, int waitMillis);
     ~SaveFolderLock();
     SaveFolderLock(const SaveFolderLock&) = delete;
     SaveFolderLock& operator=(const SaveFolderLock&) = delete;
-    // Until the lock goes, no other game saves into the folder. Also true on
-    // a file system that has no locks: saves then go on as if alone.
-    bool Held() const { return held_; }
-    // When not held: errno (ETIMEDOUT: another game kept it past the wait;
-    // ENOENT: no folder) and why, for the log.
-    int Error() const { return error_; }
+    // Until the lock goes, no other game saves into the folder; also true
+    // where no lock can be had at all: saves then go on as if alone.
+    bool Held() const { return state_ == State::HELD || state_ == State::NONE_HERE; }
+    // Another game kept it past the wait.
+    bool Busy() const { return state_ == State::BUSY; }
+    // Neither: there is no folder. When not held, why, for the log.
     const std::string& Failure() const { return failure_; }
 
 private:
+    enum class State { HELD, NONE_HERE, BUSY, NO_FOLDER };
     int fd_ = -1;
-    bool held_ = false;
-    int error_ = 0;
+    State state_ = State::NO_FOLDER;
     std::string failure_;
 };
 
@@ -152,17 +168,22 @@ public:
     // After CommitRevertibly: exactly the file that was there before (none:
     // the new one removed).
     bool Revert();
+    // After a failure: errno of the step that failed (EIO when it has none).
+    int Error() const { return error_; }
 
 private:
     enum class State { WRITING, FINISHED, COMMITTED, FAILED };
     bool Rename(bool keepPrevious);
+    bool Fail(int error);
     std::string path_;
     std::string tempPath_;
     std::string previousPath_;
     int fd_ = -1;
     State state_ = State::FAILED;
+    int error_ = EINVAL;
     bool tempExists_ = false;
     bool revertible_ = false;    // committed by CommitRevertibly
     bool keepsPrevious_ = false; // previousPath_ holds the replaced file
 };
-bool WriteSaveFile(const char* path, const void* data, size_t size);
+// Through an AtomicFileWriter; error gets its Error() on failure.
+bool WriteSaveFile(const char* path, const void* data, size_t size, int* error = nullptr);

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,11 +33,8 @@ constexpr std::string_view PREVIOUS_SUFFIX = "old.tmp";
 constexpr int ASIDE_NAMES = 999; // ".bad", ".bad.2" .. ".bad.999"
 
 constexpr const char* LOCK_NAME = "save.lock";
-// A replay save (34.5 MB, synced) can take seconds on a slow or busy disk; a
-// game holding the lock far longer is stuck, and the save fails rather than
-// keep a quit waiting.
-constexpr int LOCK_WAIT_MILLIS = 15000;
-int g_lockWaitMillis = LOCK_WAIT_MILLIS;
+// The lock files said to be of no use, each said once.
+std::set<std::string> g_lockFilesSaid;
 
 struct InjectedFault {
     std::string name;
@@ -206,6 +204,12 @@ SavedFileRead ReadSaveFile(const char* path, void* out, size_t size, int* error)
 
 bool SavedFileExists(const char* path) { return path && Present(ResolvePath(path)); }
 
+SavedFileStamp StampOfSavedFile(const char* path) {
+    struct stat st;
+    if (!path || stat(ResolvePath(path).c_str(), &st) != 0) return {};
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 int CreateFolder(const char* name) {
     if (!name) return -1;
     std::string host = ResolvePath(name);
@@ -296,7 +300,14 @@ AtomicFileWriter::AtomicFileWriter(const char* path) {
     unlink(tempPath_.c_str());
     fd_ = open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     tempExists_ = fd_ >= 0;
-    state_ = tempExists_ ? State::WRITING : State::FAILED;
+    if (tempExists_) state_ = State::WRITING;
+    else Fail(errno);
+}
+
+bool AtomicFileWriter::Fail(int error) {
+    error_ = error != 0 ? error : EIO;
+    state_ = State::FAILED;
+    return false;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -311,10 +322,7 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
     while (size > 0) {
         const ssize_t n = write(fd_, bytes, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) { // a full disk or the file-size limit
-            state_ = State::FAILED;
-            return false;
-        }
+        if (n <= 0) return Fail(n < 0 ? errno : ENOSPC); // a full disk or the file-size limit
         bytes += n;
         size -= size_t(n);
     }
@@ -324,11 +332,12 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
 bool AtomicFileWriter::Finish() {
     if (state_ == State::FINISHED) return true;
     if (state_ != State::WRITING) return false;
-    bool ok = fsync(fd_) == 0;
-    ok = close(fd_) == 0 && ok;
+    int error = fsync(fd_) == 0 ? 0 : errno;
+    if (close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    state_ = ok ? State::FINISHED : State::FAILED;
-    return ok;
+    if (error != 0) return Fail(error);
+    state_ = State::FINISHED;
+    return true;
 }
 
 bool AtomicFileWriter::Commit() { return Rename(false); }
@@ -340,20 +349,17 @@ bool AtomicFileWriter::Rename(bool keepPrevious) {
     bool moved = false;
     if (keepPrevious && Present(path_)) {
         unlink(previousPath_.c_str());
-        if (!KeepUnder(path_, previousPath_, &moved)) {
-            state_ = State::FAILED;
-            return false;
-        }
+        if (!KeepUnder(path_, previousPath_, &moved)) return Fail(errno);
         keepsPrevious_ = true;
     }
     KillIfInjected(path_, plat::test::SavedFileFault::KILL_AT_COMMIT);
     const bool injected = Injected(path_, plat::test::SavedFileFault::COMMIT);
     if (injected || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        const int error = injected ? EIO : errno;
         if (moved) std::rename(previousPath_.c_str(), path_.c_str());
         else if (keepsPrevious_) unlink(previousPath_.c_str());
         keepsPrevious_ = false;
-        state_ = State::FAILED;
-        return false;
+        return Fail(error);
     }
     tempExists_ = false;
     revertible_ = keepPrevious;
@@ -373,18 +379,23 @@ bool AtomicFileWriter::Revert() {
     return true;
 }
 
-SaveFolderLock::SaveFolderLock(const char* path) {
-    const std::string lockPath = FolderOf(ResolvePath(path ? path : "")) + "/" + LOCK_NAME;
-    auto fail = [&](int error, const std::string& why) {
+SaveFolderLock::SaveFolderLock(const char* path, int waitMillis) {
+    const std::string folder = FolderOf(ResolvePath(path ? path : ""));
+    const std::string lockPath = folder + "/" + LOCK_NAME;
+    // No lock to be had here: saves go on as if alone.
+    auto noneHere = [&](const std::string& why) {
         if (fd_ >= 0) close(fd_);
         fd_ = -1;
-        error_ = error;
-        failure_ = lockPath + why;
+        state_ = State::NONE_HERE;
+        if (g_lockFilesSaid.insert(lockPath).second) {
+            WriteDebugOutput((lockPath + why + "; saves into " + folder +
+                              " go on without taking turns with other games.\n").c_str());
+        }
     };
     // Whatever else stands there is someone's, and is never opened.
     struct stat st;
     if (lstat(lockPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        fail(EINVAL, " is not a regular file");
+        noneHere(" is not a regular file");
         return;
     }
     constexpr int FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -395,12 +406,16 @@ SaveFolderLock::SaveFolderLock(const char* path) {
         fd_ = open(lockPath.c_str(), O_RDONLY | FLAGS);
         if (fd_ < 0 && errno == ENOENT) errno = error;
     }
+    if (fd_ < 0 && Gone(errno)) {
+        failure_ = lockPath + " has no folder";
+        return;
+    }
     if (fd_ < 0 || fstat(fd_, &st) != 0) {
-        fail(errno, std::string(" could not be opened (") + std::strerror(errno) + ")");
+        noneHere(std::string(" could not be opened (") + std::strerror(errno) + ")");
         return;
     }
     if (!S_ISREG(st.st_mode)) { // put there since the look
-        fail(EINVAL, " is not a regular file");
+        noneHere(" is not a regular file");
         return;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -408,26 +423,24 @@ SaveFolderLock::SaveFolderLock(const char* path) {
     for (;;) {
         if (flock(fd_, LOCK_EX | LOCK_NB) == 0) break;
         if (errno == EINTR) continue;
-        if (errno == ENOLCK || errno == EOPNOTSUPP) {
-            static bool told = false;
-            if (!told) {
-                WriteDebugOutput((lockPath + " cannot be locked here; saves do not wait for other games.\n").c_str());
-            }
-            told = true;
-            break;
-        }
         if (errno != EWOULDBLOCK) {
-            fail(errno, std::string(" could not be locked (") + std::strerror(errno) + ")");
+            noneHere(std::string(" cannot be locked here (") + std::strerror(errno) + ")");
             return;
         }
-        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(g_lockWaitMillis)) {
-            fail(ETIMEDOUT, " was held by another game for " + std::to_string(g_lockWaitMillis) + " ms");
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited >= std::chrono::milliseconds(waitMillis)) {
+            close(fd_);
+            fd_ = -1;
+            state_ = State::BUSY;
+            failure_ = lockPath + " was held by another game for " + std::to_string(waitMillis) + " ms";
             return;
         }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, std::chrono::milliseconds(waitMillis) - waited));
+        // Often enough to catch the lock between another game's saves within a short wait.
+        pause = std::min(pause * 2, std::chrono::microseconds(1000));
     }
-    held_ = true;
+    state_ = State::HELD;
 }
 
 SaveFolderLock::~SaveFolderLock() {
@@ -436,20 +449,20 @@ SaveFolderLock::~SaveFolderLock() {
     close(fd_);
 }
 
-bool WriteSaveFile(const char* path, const void* data, size_t size) {
+bool WriteSaveFile(const char* path, const void* data, size_t size, int* error) {
     AtomicFileWriter writer(path);
-    return writer.Write(data, size) && writer.Commit();
+    if (writer.Write(data, size) && writer.Commit()) return true;
+    if (error) *error = writer.Error();
+    return false;
 }
 
 namespace plat::test {
 
 void FailSavedFile(const std::string& name, SavedFileFault fault) { g_faults.push_back({name, fault}); }
 
-void SetSaveLockWait(int milliseconds) { g_lockWaitMillis = milliseconds; }
-
 void ClearSavedFileFaults() {
     g_faults.clear();
-    g_lockWaitMillis = LOCK_WAIT_MILLIS;
+    g_lockFilesSaid.clear();
 }
 
 } // namespace plat::test

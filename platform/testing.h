@@ -95,9 +95,7 @@ void ForceVideoFallback(const char* driver);
 // right before such a commit, or before RemoveSavedFile removes the file.
 enum class SavedFileFault { READ, COMMIT, KILL_AT_COMMIT, KILL_AT_REMOVAL };
 void FailSavedFile(const std::string& name, SavedFileFault fault);
-// How long a save waits for another game's folder lock (SaveFolderLock),
-// until ClearSavedFileFaults or Reset.
-void SetSaveLockWait(int milliseconds);
+// Also forgets which folders were said to have no lock to be had.
 void ClearSavedFileFaults();
 
 // The largest block the archive reader asked for since the last call.

@@ -178,7 +178,7 @@ TEST_F(ConfigFileTest, UnwritableFileReportsAndKeepsValuesInMemory) {
     std::ofstream("data") << "a file where the folder should be";
     AdjustItemAlpha(-80);
     EXPECT_FALSE(SaveConfig());
-    EXPECT_EQ(debugOutput, std::string("data/save.lock could not be opened (Not a directory); nothing was saved.\n") +
+    EXPECT_EQ(debugOutput, std::string("data\\config.dat could not be written (Not a directory).\n") +
                                SAVE_FAILED_TEXT);
     EXPECT_EQ(config.itemAlpha, 100);
     EXPECT_EQ(config.valid, 1);

@@ -164,7 +164,7 @@ TEST_F(PlayDataTest, CountersAreClampedAndDisplayChoicesReachTheDialog) {
 TEST_F(PlayDataTest, UnwritableFileIsReported) {
     std::ofstream("data") << "a file where the folder should be";
     EXPECT_FALSE(SavePlayData());
-    EXPECT_EQ(debugOutput, std::string("data/save.lock could not be opened (Not a directory); nothing was saved.\n") +
+    EXPECT_EQ(debugOutput, std::string("data\\playData.dat could not be written (Not a directory).\n") +
                                SAVE_FAILED_TEXT);
 }
 

@@ -19,12 +19,15 @@
 #include <string>
 #include <thread>
 
+#include "core/config_file.h"
+#include "core/main_loop.h"
 #include "core/ranking_files.h"
 #include "core/run_state.h"
 #include "core/saved_record.h"
 #include "core/score.h"
 #include "core/world.h"
 #include "platform/testing.h"
+#include "peer_save_lock.h"
 #include "saved_file_dir.h"
 
 namespace {
@@ -293,53 +296,182 @@ TEST_F(RankingKillTest, UnreadableFileLeavesTheSaveToALaterReading) {
     }
 }
 
-// Where the folder's lock cannot be had nothing is saved or finished, but
-// the pair still loads, a save cut short read as it is to be.
-TEST_F(RankingKillTest, WithoutTheFolderLockSavesFailButThePairStillLoads) {
+// Where no lock can be had at all (something else at "save.lock", a
+// read-only folder that has no lock file) the pair is saved and finished
+// all the same, without taking turns, which is said once; what stands at
+// "save.lock" is left as it is, and a failure to write is said once too.
+TEST_F(RankingKillTest, WhereNoLockCanBeHadThePairIsSavedWithoutTakingTurns) {
     const struct {
         const char* what;
         void (*make)();
-        const char* reason;
-        bool byPermissions; // root writes anywhere
+        bool readOnly; // root writes anywhere
     } cases[] = {
         {"a folder in the lock file's place", [] {
              fs::remove("data/save.lock");
-             fs::create_directory("data/save.lock");
+             fs::create_directories("data/save.lock/inside");
          },
-         "data/save.lock is not a regular file", false},
-        {"a read-only folder", [] {
+         false},
+        {"a read-only folder without a lock file", [] {
              fs::remove("data/save.lock");
              fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
          },
-         "data/save.lock could not be opened (Permission denied)", true},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.byPermissions && geteuid() == 0) continue;
+        plat::test::ClearSavedFileFaults(); // what was said of the folder before
         SaveFirst();
         ASSERT_TRUE(KilledAt(BEFORE_STAGES, SaveSecond));
         c.make();
+        if (c.readOnly && access("data", W_OK) == 0) {
+            fs::permissions("data", fs::perms::owner_all);
+            continue;
+        }
         const auto before = Files();
         debugOutput.clear();
 
         StartGame();
         EXPECT_EQ(Loaded().ranking, 2);
         EXPECT_EQ(Loaded().stages, 2);
-        EXPECT_NE(debugOutput.find(std::string("cut short could not be finished (") + c.reason + ")"),
-                  std::string::npos)
-            << debugOutput;
-        EXPECT_EQ(SaveScores(MODE), 0);
-        EXPECT_NE(debugOutput.find(std::string(c.reason) + "; nothing was saved.\n"), std::string::npos)
-            << debugOutput;
-        EXPECT_EQ(Files(), before);
-
-        fs::permissions("data", fs::perms::owner_all);
-        fs::remove("data/save.lock");
-        StartGame();
-        EXPECT_EQ(Loaded().ranking, 2);
-        EXPECT_EQ(Loaded().stages, 2);
+        for (int32_t save = 3; save <= 5; save++) {
+            Stamp(save);
+            EXPECT_EQ(SaveScores(MODE), c.readOnly ? 0 : 1);
+        }
+        EXPECT_EQ(Count(debugOutput, "data/save.lock"), 1u) << debugOutput;
+        if (c.readOnly) {
+            EXPECT_EQ(Files(), before);
+            EXPECT_NE(debugOutput.find("cut short could not be finished"), std::string::npos) << debugOutput;
+            EXPECT_EQ(Count(debugOutput, SAVE_FAILED_TEXT), 1u) << debugOutput;
+            fs::permissions("data", fs::perms::owner_all);
+            StartGame();
+            EXPECT_EQ(Loaded().ranking, 2);
+        } else {
+            EXPECT_EQ(Count(debugOutput, SAVE_FAILED_TEXT), 0u) << debugOutput;
+            EXPECT_TRUE(fs::is_directory("data/save.lock/inside")) << "left as it is";
+            StartGame();
+            EXPECT_EQ(Loaded().ranking, 5);
+            fs::remove_all("data/save.lock");
+        }
+        EXPECT_EQ(Loaded().ranking, Loaded().stages);
         EXPECT_EQ(Names(), JUST_THE_PAIR);
     }
+}
+
+// Another game stuck holding the locks of data/ and replay/: a start waits
+// for them about two seconds in all, with or without a save cut short to
+// finish, says once what it left, and the next start does it.
+TEST_F(RankingKillTest, StartWhileAnotherGameKeepsTheLocksWaitsOnceAndLeavesTheRest) {
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "a save cut short" : "no save cut short");
+        SaveFirst();
+        if (cutShort) {
+            ASSERT_TRUE(KilledAt(BEFORE_STAGES, SaveSecond));
+        }
+        const std::string leftover = std::string(RANKING) + ".tmp"; // of a game killed long ago
+        WriteBytes(leftover.c_str(), "half", 4);
+        const auto before = Files();
+        const int32_t found = cutShort ? 2 : 1;
+        {
+            const PeerSaveLock data("data"), replay("replay");
+            ASSERT_TRUE(data.Held() && replay.Held());
+            debugOutput.clear();
+            const Clock::time_point start = Clock::now();
+            PrepareSavedFiles();
+            const double took = SecondsSince(start);
+            std::printf("start with both locks held, %s: %.2f s\n", cutShort ? "a pair to finish" : "nothing to finish",
+                        took);
+            EXPECT_LT(took, 6.0);
+            EXPECT_EQ(Files(), before);
+            EXPECT_TRUE(fs::exists(leftover));
+            EXPECT_EQ(Count(debugOutput, "left for a later start"), 1u) << debugOutput;
+            EXPECT_EQ(debugOutput.find("score_ORIGINAL_ms02.dat and") != std::string::npos, cutShort) << debugOutput;
+            // Meanwhile the pair reads as the journal has it.
+            LoadScores(MODE, SHIP);
+            EXPECT_EQ(Loaded().ranking, found);
+            EXPECT_EQ(Loaded().stages, found);
+        }
+        StartGame();
+        EXPECT_EQ(Loaded().ranking, found);
+        EXPECT_EQ(Loaded().stages, found);
+        EXPECT_EQ(Names(), JUST_THE_PAIR);
+    }
+}
+
+// A pair saved while another game holds the folder's lock waits in memory:
+// the pair reads as it, and it is written at the next save point once the
+// lock is free. Still held at quit, it is given up, naming the scores lost.
+TEST_F(RankingKillTest, PairSavedWhileAnotherGameHoldsTheLockWaitsForIt) {
+    const struct {
+        const char* what;
+        void (*savePoint)();
+    } points[] = {
+        {"an options save", [] {
+             config.musicVolume = config.musicVolume % 100 + 1;
+             EXPECT_TRUE(SaveConfig());
+         }},
+        {"a read of another pair", [] { LoadScores(MODE_SIMPLE, 0); }},
+    };
+    auto onDisk = [] {
+        ScoreEntry table[RANKING_SIZE];
+        std::ifstream(RANKING, std::ios::binary).read(reinterpret_cast<char*>(table), sizeof table);
+        return table[0].bestMultiplier;
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.what);
+        SaveFirst();
+        const auto before = Files();
+        PeerSaveLock peer("data");
+        ASSERT_TRUE(peer.Held());
+        Stamp(2);
+        debugOutput.clear();
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(SaveScores(MODE), 2) << "kept, not failed";
+        LoadScores(MODE, SHIP);
+        const double took = SecondsSince(start);
+        std::printf("a pair save and a read with the lock held: %.3f s\n", took);
+        EXPECT_LT(took, 3.0);
+        EXPECT_EQ(Loaded().ranking, 2) << "the ranking shows the save that waits";
+        EXPECT_EQ(Loaded().stages, 2);
+        EXPECT_EQ(Files(), before);
+        EXPECT_EQ(debugOutput.find(SAVE_FAILED_TEXT), std::string::npos) << debugOutput;
+        EXPECT_NE(debugOutput.find("score_ORIGINAL_ms02.dat"), std::string::npos) << debugOutput;
+
+        peer.Release();
+        point.savePoint();
+        EXPECT_EQ(onDisk(), 2);
+        EXPECT_FALSE(fs::exists(JOURNAL));
+        LoadScores(MODE, SHIP);
+        EXPECT_EQ(Loaded().ranking, 2);
+        EXPECT_EQ(Loaded().stages, 2);
+    }
+
+    // Held to the quit. A newer save replaces the one waiting.
+    SaveFirst();
+    const auto before = Files();
+    PeerSaveLock peer("data");
+    ScoreEntry& entry = rankingTable[4];
+    const int32_t date[6] = {2024, 5, 17, 21, 3, 9};
+    std::memcpy(entry.dateTime, date, sizeof date);
+    entry.Set(12, 34567);
+    entry.shipType = SHIP;
+    std::strcpy(entry.name, "REPLACED");
+    EXPECT_EQ(SaveScores(MODE), 2);
+    std::strcpy(entry.name, "LOST");
+    EXPECT_EQ(SaveScores(MODE), 2);
+    debugOutput.clear();
+    const Clock::time_point start = Clock::now();
+    FinishMainLoop();
+    const double took = SecondsSince(start);
+    std::printf("quit with a pair save waiting and the lock held: %.3f s\n", took);
+    EXPECT_LT(took, 3.0);
+    const auto after = Files();
+    for (const std::string& name : JUST_THE_PAIR) EXPECT_EQ(after.at(name), before.at(name)) << name;
+    EXPECT_NE(debugOutput.find("LOST 1200034567 (ORIGINAL, ship 2)"), std::string::npos) << debugOutput;
+    EXPECT_EQ(debugOutput.find("REPLACED"), std::string::npos) << debugOutput;
+    peer.Release();
+    LoadScores(MODE, SHIP);
+    EXPECT_EQ(Loaded().ranking, 1);
+    EXPECT_FALSE(fs::exists(JOURNAL));
 }
 
 // What the child says on the pipe: the pair it found at start, or a save done.
@@ -454,6 +586,7 @@ TEST_F(RankingKillTest, KilledWhileSavingTheNextStartFindsOneSaveInBoth) {
 // of step.
 struct Tally {
     int32_t failed = 0;
+    int32_t waited = 0; // saves that waited for the other game's lock
     int32_t starts = 0;
     int32_t outOfStep = 0;
 };
@@ -486,15 +619,21 @@ Tally Collect(int from, pid_t child) {
 
 constexpr int32_t SAVES_EACH = 40;
 
-// Saves numbered from base up, as fast as a game would, one after another.
+// Saves numbered from base up, as fast as a game would, one after another,
+// then quits as a game does: a save still waiting for the lock is written
+// then, or given up (failed).
 template <int32_t BASE>
 Tally SaveFromBase(int) {
     Tally tally;
     for (int32_t save = BASE; save < BASE + SAVES_EACH; save++) {
         Stamp(save);
-        if (SaveScores(MODE) != 1) tally.failed++;
+        const int saved = SaveScores(MODE);
+        if (saved == 0) tally.failed++;
+        if (saved == 2) tally.waited++;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    const SaveTurn quit(RANKING, QUIT_LOCK_WAIT_MILLIS);
+    tally.failed += int32_t(SavedRecordFile::GiveUpWaitingPairs().size());
     return tally;
 }
 
@@ -510,6 +649,21 @@ Tally StartUntilStopped(int stop) {
     }
 }
 
+// Saves the pair over and over in one long turn at the folder's lock, as a
+// game keeping it through its saves, until the stop pipe closes.
+Tally SaveInOneLongTurn(int stop) {
+    Tally tally;
+    const SaveTurn turn(RANKING, 10000);
+    if (!turn.Lock().Held()) tally.failed++;
+    gameWorld.playerShip.shipType = SHIP;
+    for (int32_t save = 100;; save++) {
+        Stamp(save);
+        if (SaveScores(MODE) != 1) tally.failed++;
+        pollfd closed = {stop, POLLIN, 0};
+        if (poll(&closed, 1, 0) == 1) return tally;
+    }
+}
+
 // The save number both records of a file on disk carry, -1 when they disagree.
 template <typename Record, size_t N>
 int32_t OnDisk(const char* path, Record (&records)[N], int32_t (*number)(const Record&)) {
@@ -520,7 +674,8 @@ int32_t OnDisk(const char* path, Record (&records)[N], int32_t (*number)(const R
 }
 
 // Two games in one folder save the pair over and over while a third starts
-// again and again: every save succeeds, every start reads one save in both,
+// again and again: no save fails or is lost (one that waited for the lock
+// is written by a later one or at quit), every start reads one save in both,
 // and the pair ends as the last save left it, with nothing beside it.
 TEST_F(RankingKillTest, TwoGamesSavingThePairWhileAThirdStartsKeepItWhole) {
     constexpr int ROUNDS = 10;
@@ -536,8 +691,10 @@ TEST_F(RankingKillTest, TwoGamesSavingThePairWhileAThirdStartsKeepItWhole) {
         const int fromFirst = Spawn(SaveFromBase<FIRST>, stop, &first);
         const int fromSecond = Spawn(SaveFromBase<SECOND>, stop, &second);
         ASSERT_TRUE(fromStarter >= 0 && fromFirst >= 0 && fromSecond >= 0);
-        for (const Tally& saver : {Collect(fromFirst, first), Collect(fromSecond, second)})
+        for (const Tally& saver : {Collect(fromFirst, first), Collect(fromSecond, second)}) {
             total.failed += saver.failed;
+            total.waited += saver.waited;
+        }
         close(stop[1]);
         const Tally started = Collect(fromStarter, starter);
         close(stop[0]);
@@ -553,9 +710,35 @@ TEST_F(RankingKillTest, TwoGamesSavingThePairWhileAThirdStartsKeepItWhole) {
         EXPECT_TRUE(ranking == FIRST + SAVES_EACH - 1 || ranking == SECOND + SAVES_EACH - 1) << ranking;
         EXPECT_EQ(Names(), JUST_THE_PAIR);
     }
-    std::printf("%d rounds: %d starts among the saves\n", ROUNDS, total.starts);
+    std::printf("%d rounds: %d starts among the saves, %d saves waited for the lock\n", ROUNDS, total.starts,
+                total.waited);
     EXPECT_EQ(total.failed, 0) << "of " << 2 * SAVES_EACH * ROUNDS << " saves";
     EXPECT_EQ(total.outOfStep, 0) << "of " << total.starts << " starts";
+}
+
+// Another game saves the pair again and again under its lock: each reading
+// of the pair, which cannot have the lock, still gets one save in both.
+TEST_F(RankingKillTest, PairReadWhileAnotherGameSavesItUnderItsLockIsOneSave) {
+    SaveFirst();
+    int stop[2];
+    ASSERT_EQ(pipe2(stop, O_CLOEXEC), 0);
+    pid_t saver;
+    const int fromSaver = Spawn(SaveInOneLongTurn, stop, &saver);
+    ASSERT_GE(fromSaver, 0);
+    for (int wait = 0; wait < 10000 && !SaveFolderLock(RANKING, 0).Busy(); wait++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    constexpr int READS = 60;
+    int outOfStep = 0;
+    for (int read = 0; read < READS; read++) {
+        LoadScores(MODE, SHIP);
+        if (Loaded().ranking != Loaded().stages) outOfStep++;
+    }
+    close(stop[1]);
+    const Tally saved = Collect(fromSaver, saver);
+    close(stop[0]);
+    EXPECT_EQ(saved.failed, 0);
+    EXPECT_EQ(outOfStep, 0) << "of " << READS << " readings";
 }
 
 } // namespace

@@ -6,10 +6,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -25,6 +29,7 @@
 #include "core/score.h"
 #include "core/world.h"
 #include "platform/testing.h"
+#include "peer_save_lock.h"
 #include "saved_file_dir.h"
 
 namespace {
@@ -62,6 +67,7 @@ std::string Describe(const fs::path& path) {
     if (fs::is_symlink(status)) return "link to " + fs::read_symlink(path).string();
     if (fs::is_fifo(status)) return "pipe";
     if (fs::is_directory(status)) return "folder";
+    if (fs::is_socket(status)) return "socket";
     const uintmax_t size = fs::file_size(path);
     if (size > (64u << 20)) return "file of " + std::to_string(size);
     std::string bytes(size, '\0');
@@ -92,6 +98,7 @@ protected:
     }
     // Empty folders, read: no verdict on earlier files remains.
     static void StartAfresh() {
+        plat::test::ClearSavedFileFaults();
         fs::remove_all("data");
         fs::remove_all("replay");
         ForgetEveryFile();
@@ -112,6 +119,13 @@ protected:
     // Every record of the game saved once, as a player's folder would hold them.
     static void SaveEveryKind() {
         for (const SavedKind& kind : KINDS) ASSERT_TRUE(kind.save()) << kind.name;
+    }
+    // Something new in every record, so no save is skipped.
+    static void ChangeEveryRecord() {
+        playData.itemPoints++;
+        config.musicVolume = config.musicVolume % 100 + 1;
+        rankingTable[0].bestMultiplier++;
+        runScore.Set(0, runScore.low + 1);
     }
     static void WriteAt(const std::string& path, const std::string& bytes) {
         fs::create_directories(fs::path(path).parent_path());
@@ -316,7 +330,9 @@ TEST_F(SavedFileDamageTest, FailedPairSaveRollsBackExactlyAndARetryWritesBoth) {
     debugOutput.clear();
     EXPECT_FALSE(SaveRankingPair());
     EXPECT_EQ(TakeSnapshot(), before) << "the ranking went back, and nothing was left over";
-    EXPECT_EQ(debugOutput, SAVE_FAILED_TEXT);
+    EXPECT_EQ(debugOutput,
+              std::string("data\\score_ORIGINAL_ms02_stage.dat could not be written (Input/output error).\n") +
+                  SAVE_FAILED_TEXT);
 
     plat::test::ClearSavedFileFaults();
     ASSERT_TRUE(SaveRankingPair());
@@ -376,30 +392,103 @@ TEST_F(SavedFileDamageTest, TemporariesOfAKilledSaveAreRemovedAtStart) {
     EXPECT_EQ(TakeSnapshot(), expected);
 }
 
-// A save kept waiting past the wait by another game's lock on the folder
-// fails, says why and changes nothing; once the lock goes it is made.
-TEST_F(SavedFileDamageTest, SaveKeptWaitingByAnotherGameFailsAndChangesNothing) {
+// Another game stuck holding the folder's lock: a record of one file waits
+// for it once, briefly, then is written all the same (its own temporary and
+// a rename keep it whole), which is said once until a save under the lock.
+TEST_F(SavedFileDamageTest, ARecordIsSavedWithoutTheLockAnotherGameKeeps) {
     SaveEveryKind();
-    plat::test::SetSaveLockWait(50);
     for (const SavedKind& kind : KINDS) {
+        if (kind.load == LoadRankingPair) continue; // a pair waits for the lock instead
         SCOPED_TRACE(kind.name);
         kind.load();
-        const Snapshot before = TakeSnapshot();
-        playData.itemPoints++; // something to save
-        config.musicVolume = config.musicVolume % 100 + 1;
-        rankingTable[0].bestMultiplier++;
-        runScore.Set(0, runScore.low + 1);
-        auto other = std::make_unique<SaveFolderLock>(kind.path);
+        const std::string lock = fs::path(kind.path).parent_path() / "save.lock";
+        auto other = std::make_unique<PeerSaveLock>(fs::path(kind.path).parent_path());
         ASSERT_TRUE(other->Held());
         debugOutput.clear();
-        EXPECT_FALSE(kind.save());
-        EXPECT_EQ(TakeSnapshot(), before);
-        const std::string lock = fs::path(kind.path).parent_path() / "save.lock";
-        EXPECT_EQ(debugOutput, lock + " was held by another game for 50 ms; nothing was saved.\n" + SAVE_FAILED_TEXT);
+        double longest = 0;
+        for (int save = 0; save < 3; save++) {
+            ChangeEveryRecord();
+            const std::string before = Describe(kind.path);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(kind.save());
+            longest = std::max(longest, SecondsSince(start));
+            EXPECT_NE(Describe(kind.path), before);
+            EXPECT_EQ(fs::file_size(kind.path), kind.size);
+        }
+        std::printf("%s saved with the lock held: %.3f s at most\n", kind.name, longest);
+        EXPECT_LT(longest, 3.0);
+        std::string named = kind.path; // as the game names it
+        std::replace(named.begin(), named.end(), '/', '\\');
+        EXPECT_EQ(debugOutput, lock + " was held by another game for 50 ms; " + named + " was saved without it.\n")
+            << "said once";
 
+        // Said again only after a save under the lock.
         other.reset();
+        ChangeEveryRecord();
         EXPECT_TRUE(kind.save());
-        EXPECT_NE(TakeSnapshot(), before);
+        other = std::make_unique<PeerSaveLock>(fs::path(kind.path).parent_path());
+        ChangeEveryRecord();
+        EXPECT_TRUE(kind.save());
+        EXPECT_EQ(Count(debugOutput, " was saved without it."), 2u) << debugOutput;
+    }
+}
+
+// Anything but a lock file this user can open at "save.lock" is taken as a
+// file system without locks: saves go on without taking turns, which is said
+// once for each folder, and what stands there is never opened or changed.
+TEST_F(SavedFileDamageTest, SavesGoOnWhateverStandsAtTheLockFile) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& at);
+        bool unreadable; // root opens it all the same
+    } cases[] = {
+        {"folder", [](const std::string& at) { WriteAt(at + "/inside", "someone's"); }, false},
+        {"pipe", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, false},
+        {"socket",
+         [](const std::string& at) {
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", at.c_str());
+             ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             close(fd);
+         },
+         false},
+        {"link to a lock file", [](const std::string& at) {
+             WriteAt(at + ".target", "");
+             fs::create_symlink(fs::path(at).filename().string() + ".target", at);
+         }, false},
+        {"another user's unreadable file", [](const std::string& at) {
+             WriteAt(at, "");
+             fs::permissions(at, fs::perms::none);
+         }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAfresh();
+        for (const char* folder : {"data", "replay"}) {
+            fs::create_directories(folder);
+            c.make(std::string(folder) + "/save.lock");
+        }
+        if (c.unreadable && access("data/save.lock", R_OK) == 0) continue;
+        const Snapshot before = TakeSnapshot();
+        const fs::perms mode = fs::symlink_status("data/save.lock").permissions();
+        debugOutput.clear();
+        for (int round = 0; round < 3; round++) {
+            ChangeEveryRecord();
+            for (const SavedKind& kind : KINDS) EXPECT_TRUE(kind.save()) << kind.name;
+            LoadRankingPair();
+        }
+        for (const char* lock : {"data/save.lock", "replay/save.lock"}) {
+            EXPECT_EQ(Count(debugOutput, lock), 1u) << debugOutput;
+        }
+        EXPECT_EQ(Count(debugOutput, SAVE_FAILED_TEXT), 0u) << debugOutput;
+        Snapshot after = TakeSnapshot();
+        for (const auto& [name, what] : before)
+            if (name.find("save.lock") != std::string::npos) {
+                EXPECT_EQ(after[name], what) << name;
+            }
+        EXPECT_EQ(fs::symlink_status("data/save.lock").permissions(), mode);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib> // mkdtemp
@@ -51,6 +52,13 @@ private:
     std::filesystem::path previous_;
     std::filesystem::path dir_;
 };
+
+// How often part stands in text (what was said, how many times).
+inline size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+    return count;
+}
 
 constexpr const char* SAVE_FAILED_TEXT =
     "データファイルのオープンに失敗しました。保存を中止しました。\n";

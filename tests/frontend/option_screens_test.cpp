@@ -1,9 +1,18 @@
 // The options and the key configuration driven from the main menu through
 // the real frame loop, down to the bytes of "data\config.dat".
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
 
 #include "core/asset_loader.h"
 #include "core/config_file.h"
+#include "core/peer_save_lock.h"
+#include "core/saved_file_dir.h"
+#include "platform/log.h"
 #include "frontend/option_screens.h"
 #include "menu_screen_fixture.h"
 #include "run_fixture.h"
@@ -124,6 +133,68 @@ TEST_F(OptionsTest, ScoreDisplayChangesInTheSecondFrameAKeyIsHeld) {
     EXPECT_EQ(config.scoreDisplay, 1);
     Frame();
     EXPECT_EQ(config.scoreDisplay, 0);
+}
+
+// On RETURN the options are saved every frame (a save of an unchanged
+// record is skipped). Frames run there until `frames` ran or the seconds ran
+// out; the frames run and the seconds they took.
+std::pair<int, double> FramesOnReturn(int frames, double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    int ran = 0;
+    while (ran < frames && SecondsSince(start) < seconds) {
+        FrontEndDriver::Frame();
+        ran++;
+    }
+    return {ran, SecondsSince(start)};
+}
+
+// Another game stuck holding the locks of data/ and replay/: the changed
+// options wait for the lock once and are saved without it, the screen keeps
+// its frames coming, and a quit still saves the progress.
+TEST_F(OptionsTest, AGameStuckHoldingTheSaveLocksStopsNeitherTheScreenNorItsSaves) {
+    const PeerSaveLock data("data"), replay("replay");
+    ASSERT_TRUE(data.Held() && replay.Held());
+    Open(MENU_OPTIONS);
+    Tap(PAD_LEFT); // effect level 4 -> 3
+    Frames(10);    // the repeat delay
+    Hold(PAD_UP);  // wraps to RETURN
+    Frame();
+    Hold(0);
+    ASSERT_EQ(Row(menu), OPTION_RETURN);
+    const auto [frames, took] = FramesOnReturn(120, 20.0);
+    std::printf("%d frames on RETURN with the lock held in %.2f s (%.0f a second)\n", frames, took, frames / took);
+    EXPECT_EQ(frames, 120);
+    EXPECT_LT(took, 10.0);
+    EXPECT_EQ(ConfigWords(ReadFile("data/config.dat")).at(1), 3);
+
+    plat::test::SetKey(KEY_ESCAPE, true);
+    EXPECT_FALSE(Frame());
+    const auto start = std::chrono::steady_clock::now();
+    FinishMainLoop();
+    std::printf("the quit's save with the lock held: %.3f s\n", SecondsSince(start));
+    EXPECT_LT(SecondsSince(start), 5.0);
+    EXPECT_EQ(ReadFile("data/playData.dat").size(), 184u);
+}
+
+// A data/ that cannot be written: the options save on RETURN fails at each
+// frame, and says so once.
+TEST_F(OptionsTest, AFolderThatCannotBeWrittenSaysSoOnce) {
+    std::filesystem::create_directories("data");
+    std::filesystem::permissions("data", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (access("data", W_OK) == 0) GTEST_SKIP() << "this user writes into a read-only folder";
+    std::string said;
+    SetDebugOutputSink([&said](const std::string& text) { said += text; });
+    Open(MENU_OPTIONS);
+    Tap(PAD_LEFT);
+    Frames(10);
+    Hold(PAD_UP);
+    Frame();
+    Hold(0);
+    FramesOnReturn(60, 60.0);
+    SetDebugOutputSink({});
+    std::filesystem::permissions("data", std::filesystem::perms::owner_all);
+    EXPECT_EQ(Count(said, SAVE_FAILED_TEXT), 1u) << said;
+    EXPECT_NE(said.find("data\\config.dat could not be written (Permission denied)"), std::string::npos) << said;
 }
 
 using KeyConfigTest = MenuScreenTest;

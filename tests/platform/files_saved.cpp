@@ -12,6 +12,7 @@
 #include <thread>
 #include "files_temp_folder.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/testing.h"
 
 namespace {
@@ -211,41 +212,46 @@ TEST_F(SavedFiles, LeftoversOfAKilledSaveAreCleared) {
 }
 
 // Games in one folder take turns: a second lock on the folder waits for the
-// first, and gives up past the wait with the reason.
-TEST_F(SavedFiles, FolderLockWaitsForAnotherGameAndGivesUpPastTheWait) {
+// first as long as its caller allows, and gives up past the wait with the reason.
+TEST_F(SavedFiles, FolderLockWaitsForAnotherGameAsLongAsAsked) {
     std::filesystem::create_directories(Path("data"));
     std::filesystem::create_directories(Path("replay"));
-    auto first = std::make_unique<SaveFolderLock>("data\\config.dat");
+    auto first = std::make_unique<SaveFolderLock>("data\\config.dat", 0);
     ASSERT_TRUE(first->Held());
     EXPECT_EQ(ReadFile("data/save.lock"), "") << "made, and empty";
-    EXPECT_TRUE(SaveFolderLock("replay\\replay.dat").Held()) << "another folder";
+    EXPECT_TRUE(SaveFolderLock("replay\\replay.dat", 0).Held()) << "another folder";
 
-    plat::test::SetSaveLockWait(100);
-    {
-        const SaveFolderLock second("Data\\playData.dat");
+    for (const int wait : {0, 100}) {
+        const auto start = std::chrono::steady_clock::now();
+        const SaveFolderLock second("Data\\playData.dat", wait);
+        const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_FALSE(second.Held());
-        EXPECT_EQ(second.Error(), ETIMEDOUT);
-        EXPECT_EQ(second.Failure(), "data/save.lock was held by another game for 100 ms");
+        EXPECT_TRUE(second.Busy());
+        EXPECT_EQ(second.Failure(), "data/save.lock was held by another game for " + std::to_string(wait) + " ms");
+        EXPECT_GE(took, std::chrono::milliseconds(wait));
+        EXPECT_LT(took, std::chrono::milliseconds(wait + 2000));
     }
 
     // Let go within the wait: taken.
-    plat::test::SetSaveLockWait(60000);
     std::thread release([&first] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         first.reset();
     });
-    const SaveFolderLock third("data\\config.dat");
+    const SaveFolderLock third("data\\config.dat", 60000);
     release.join();
     EXPECT_TRUE(third.Held());
 
-    const SaveFolderLock nowhere("missing\\config.dat");
+    const SaveFolderLock nowhere("missing\\config.dat", 0);
     EXPECT_FALSE(nowhere.Held());
-    EXPECT_EQ(nowhere.Error(), ENOENT);
+    EXPECT_FALSE(nowhere.Busy());
 }
 
-// Whatever stands where the lock file goes is neither opened nor written.
+// Whatever stands where the lock file goes is neither opened nor written:
+// there is no lock to be had, saves go on as if alone, said once a folder.
 TEST_F(SavedFiles, FolderLockTakesOnlyARegularFile) {
     WriteFile("data/config.dat", "the player's");
+    std::string said;
+    SetDebugOutputSink([&said](const std::string& text) { said += text; });
     const struct {
         const char* what;
         void (*make)(const std::string& at);
@@ -257,14 +263,21 @@ TEST_F(SavedFiles, FolderLockTakesOnlyARegularFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        plat::test::ClearSavedFileFaults();
+        said.clear();
         c.make(Path("data/save.lock"));
-        const SaveFolderLock lock("data\\config.dat");
-        EXPECT_FALSE(lock.Held());
-        EXPECT_EQ(lock.Failure(), "data/save.lock is not a regular file");
+        for (int i = 0; i < 2; i++) {
+            const SaveFolderLock lock("data\\config.dat", 0);
+            EXPECT_TRUE(lock.Held());
+            EXPECT_FALSE(lock.Busy());
+        }
+        EXPECT_EQ(said, "data/save.lock is not a regular file; saves into data go on without taking turns with "
+                        "other games.\n");
         EXPECT_EQ(ReadFile("data/config.dat"), "the player's");
         EXPECT_FALSE(Exists("data/made.dat"));
         std::filesystem::remove(Path("data/save.lock"));
     }
+    SetDebugOutputSink({});
 }
 
 TEST_F(SavedFiles, InterruptedSavesLeaveTheOldFileIntact) {
