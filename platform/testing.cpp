@@ -40,6 +40,9 @@ void Reset() {
     ForceVideoFallback(nullptr);
     SetSlowAssetReads(0);
     FailDecodesOver(0);
+    StallResampling(0);
+    SetDecodeAheadBudget(0);
+    FailHandleAdds(0);
     plat::raster::UsePath(plat::raster::BestPath());
     plat::raster::SetBandThreads(0);
 }
