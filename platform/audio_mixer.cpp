@@ -59,9 +59,10 @@ struct WavDeleter {
 // Mixer frames a piece of a sound's conversion gives, about: SDL's working
 // memory stays small, and a cancel is seen between pieces.
 constexpr int64_t kPieceFrames = 16384;
-// SDL's resampler reads this many source frames on each side of an output
-// (its filter's zero crossings), and keeps back about 512 frames at the
-// higher of the two rates as right-hand padding for its next call.
+// SDL's resampler reads up to this many source frames on each side of an
+// output (its filter's five zero crossings, and room to spare), and keeps
+// back about 512 frames at the higher of the two rates as right-hand padding
+// for its next call.
 constexpr int64_t kFilterReach = 8;
 int64_t ResamplerHeldBack(int64_t rate) {
     return (rate > MIX_RATE ? (512 * rate + MIX_RATE - 1) / MIX_RATE : 512) + 16;
