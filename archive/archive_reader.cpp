@@ -203,7 +203,8 @@ public:
         return ReadEntryHead(Reader(), start_, entry_, out, head) ? static_cast<int64_t>(head) : -1;
     }
     bool Read(AssetBytes* out, const std::atomic<bool>& cancel) override {
-        return out->Allocate(entry_.size) && ReadWholeEntry(Reader(), start_, entry_, out->data(), &cancel);
+        out->Allocate(entry_.size);
+        return ReadWholeEntry(Reader(), start_, entry_, out->data(), &cancel);
     }
 
 private:

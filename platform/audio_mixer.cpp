@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <numeric>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,7 +16,6 @@
 #include "platform/decode_threads.h"
 #include "platform/handle_table.h"
 #include "platform/internal.h"
-#include "platform/log.h"
 #include "platform/streams.h"
 #include "platform/testing.h"
 
@@ -55,118 +56,230 @@ struct WavDeleter {
     void operator()(Uint8* pcm) const { SDL_FreeWAV(pcm); }
 };
 
-// Puts data (and silence after it), flushes, and takes everything out.
-bool Drain(SDL_AudioStream* stream, const void* data, size_t bytes, size_t silenceBytes,
-           std::vector<int16_t>* out) {
-    std::vector<uint8_t> silence(silenceBytes, 0);
-    if (!stream || bytes > INT32_MAX || SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) != 0 ||
-        (silenceBytes && SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silenceBytes)) != 0) ||
-        SDL_AudioStreamFlush(stream) != 0)
-        return false;
-    int available = SDL_AudioStreamAvailable(stream);
-    out->clear();
-    if (available <= 0) return available == 0;
-    plat::detail::CheckDecodeMemory(static_cast<uint64_t>(available));
-    out->assign(static_cast<size_t>(available) / sizeof(int16_t), 0);
-    int got = SDL_AudioStreamGet(stream, out->data(), available);
+// Mixer frames a piece of a sound's conversion gives, about: SDL's working
+// memory stays small, and a cancel is seen between pieces.
+constexpr int64_t kPieceFrames = 16384;
+// SDL's resampler reads up to this many source frames on each side of an
+// output (its filter's five zero crossings, and room to spare), and keeps
+// back about 512 frames at the higher of the two rates as right-hand padding
+// for its next call.
+constexpr int64_t kFilterReach = 8;
+int64_t ResamplerHeldBack(int64_t rate) {
+    return (rate > MIX_RATE ? (512 * rate + MIX_RATE - 1) / MIX_RATE : 512) + 16;
+}
+
+// SDL's resampler drops the fraction of a frame its output ends on at each
+// call and starts its clock again at the next, so a sound fed to it in pieces
+// would drift and step. Each piece of `step` source frames, a whole number of
+// steps of the rates' common grid (`in` source frames give `out` mixer frames
+// exactly), is resampled from a fresh start with `before` frames ahead of it
+// and `after` past it; of its output only the piece's own frames are kept,
+// which fall on the grid one call over the whole sound gives.
+struct RatePieces {
+    int64_t in, out, step, before, after;
+    int64_t Window() const { return before + step + after; }
+};
+
+RatePieces PlanPieces(int rate) {
+    const int64_t g = std::gcd<int64_t>(rate, MIX_RATE);
+    RatePieces p{rate / g, MIX_RATE / g, 0, 0, 0};
+    p.step = p.in * std::max<int64_t>(1, kPieceFrames * rate / std::max(rate, MIX_RATE) / p.in);
+    p.before = p.in * ((kFilterReach + p.in - 1) / p.in);
+    p.after = ResamplerHeldBack(rate) + p.in;  // one step more: the last frame a call drops
+    return p;
+}
+
+// What the pieces of a conversion hold at once besides the source and the
+// output: SDL's working buffers and queues for the layout (frameBytes a
+// source frame) and the rate, and the window and its resampled output.
+uint64_t PieceBytes(int rate, uint64_t frameBytes) {
+    const uint64_t layout = frameBytes * 4 + 32;  // SDL's float work buffer, a frame out, our window
+    if (rate == MIX_RATE) return uint64_t(kPieceFrames) * layout + (uint64_t{64} << 10);
+    const uint64_t window = uint64_t(PlanPieces(rate).Window());
+    const uint64_t resampled = (window * MIX_RATE + rate - 1) / rate;
+    return window * (layout + 16) + resampled * 24 + (uint64_t{64} << 10);
+}
+
+// Puts bytes into the stream and appends what comes out to out.
+bool Through(SDL_AudioStream* stream, const void* data, size_t bytes, std::vector<int16_t>* out) {
+    if (bytes > INT32_MAX || SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) != 0) return false;
+    const int available = SDL_AudioStreamAvailable(stream);
+    const size_t at = out->size();
+    out->resize(at + static_cast<size_t>(available) / sizeof(int16_t));
+    const int got = SDL_AudioStreamGet(stream, out->data() + at, available);
     if (got < 0) return false;
-    out->resize(static_cast<size_t>(got) / sizeof(int16_t) / MIX_CHANNELS * MIX_CHANNELS);
+    out->resize(at + static_cast<size_t>(got) / sizeof(int16_t));
+    return true;
+}
+
+// SDL's samples in the mixer's format, in pieces: each through the layout
+// at the file's rate, so the resampler only ever sees 16-bit samples, whose
+// silence is 0, then through the rate, appended to the output, which is
+// reserved first to the length the rate change gives (ours, the one large
+// allocation: no piece drives SDL out of memory). False for a layout SDL
+// does not convert, and when given up.
+bool Convert(const SDL_AudioSpec& spec, const Uint8* pcm, uint32_t length, const std::atomic<bool>& cancel,
+             std::vector<int16_t>* out) {
+    const size_t frameBytes = size_t{SDL_AUDIO_BITSIZE(spec.format)} / 8 * spec.channels;
+    if (frameBytes == 0 || length % frameBytes != 0) return false;
+    const int64_t frames = length / frameBytes;
+    const int64_t mixed = plat::detail::ResampledFrames(frames, spec.freq);
+    plat::detail::CheckDecodeMemory(uint64_t(mixed) * MIX_CHANNELS * sizeof(int16_t));
+    out->clear();
+    out->reserve(size_t(mixed) * MIX_CHANNELS);
+    const AudioStreamPtr layout(
+        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, MIX_CHANNELS, spec.freq));
+    if (!layout) return false;
+    // Source frames [from, to) in the mixer's layout, appended; silence past the end.
+    const auto lay = [&](int64_t from, int64_t to, std::vector<int16_t>* into) {
+        const int64_t end = std::min(to, frames);
+        return from >= end || Through(layout.get(), pcm + from * frameBytes, (end - from) * frameBytes, into);
+    };
+    if (spec.freq == MIX_RATE) {
+        for (int64_t from = 0; from < frames; from += kPieceFrames)
+            if (cancel.load(std::memory_order_relaxed) || !lay(from, from + kPieceFrames, out)) return false;
+        return true;
+    }
+
+    ++g_resamplesBegun;
+    plat::detail::StallAsResampling();
+    const AudioStreamPtr rate(
+        SDL_NewAudioStream(AUDIO_S16SYS, MIX_CHANNELS, spec.freq, AUDIO_S16SYS, MIX_CHANNELS, MIX_RATE));
+    if (!rate) return false;
+    const RatePieces plan = PlanPieces(spec.freq);
+    std::vector<int16_t> window, resampled;
+    window.reserve(size_t(plan.Window()) * MIX_CHANNELS);
+    resampled.reserve(size_t(plan.Window() * MIX_RATE / spec.freq + 1) * MIX_CHANNELS);
+    for (int64_t from = 0; int64_t(out->size()) < mixed * MIX_CHANNELS; from += plan.step) {
+        if (cancel.load(std::memory_order_relaxed)) return false;
+        const int64_t start = std::max<int64_t>(0, from - plan.before), end = from + plan.step + plan.after;
+        window.clear();
+        resampled.clear();
+        if (!lay(start, end, &window)) return false;
+        window.resize(size_t(end - start) * MIX_CHANNELS, 0);
+        if (!Through(rate.get(), window.data(), window.size() * sizeof(int16_t), &resampled)) return false;
+        SDL_AudioStreamClear(rate.get());
+        const int64_t skip = (from - start) / plan.in * plan.out;
+        const int64_t keep = std::min((from + plan.step) / plan.in * plan.out, mixed) - from / plan.in * plan.out;
+        if (int64_t(resampled.size()) < (skip + keep) * MIX_CHANNELS) return false;
+        out->insert(out->end(), resampled.begin() + skip * MIX_CHANNELS,
+                    resampled.begin() + (skip + keep) * MIX_CHANNELS);
+    }
     return true;
 }
 
 uint32_t ReadLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
+uint32_t ReadLe16(const uint8_t* p) { return p[0] | p[1] << 8; }
+
+// Where SDL reads a WAV's chunks from: files that start with "RIFF" (to the
+// end its size gives, 0: unknown, to the file's end), or with "WAVE" (no
+// RIFF header); 0 for anything else, which is left to SDL to refuse.
+size_t FirstChunk(std::span<const uint8_t> file) {
+    if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0) return 12;
+    return file.size() >= 4 && std::memcmp(file.data(), "WAVE", 4) == 0 ? 4 : 0;
+}
+
+// Visits the chunk headers from `at` on, before `end`, that lie in bytes:
+// visit(header, claimed size) returns false to stop.
+template <class Visit>
+void ForEachChunk(std::span<const uint8_t> bytes, size_t at, size_t end, Visit&& visit) {
+    while (at < end && at + 8 <= bytes.size()) {
+        const uint32_t size = ReadLe32(&bytes[at + 4]);
+        if (!visit(&bytes[at], size)) return;
+        at += size_t{8} + size + (size & 1);  // odd chunks are padded
+    }
+}
 
 // SDL allocates what a chunk claims before it reads: a WAV file whose
 // chunks claim more than the file holds is refused first, with the reason.
-// SDL reads files that start with "RIFF", or with "WAVE" (no RIFF header);
-// anything else is left to SDL to refuse.
 bool RiffChunksFit(std::span<const uint8_t> file, std::string* reason) {
     auto tooLong = [&](const uint8_t* id, uint32_t claimed, size_t held) {
         *reason = "its '" + std::string(reinterpret_cast<const char*>(id), 4) + "' chunk claims " +
                   std::to_string(claimed) + " bytes, the file holds " + std::to_string(held);
         return false;
     };
-    size_t first = 4, end = file.size();
-    if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0) {
+    const size_t first = FirstChunk(file);
+    if (first == 0) return true;
+    size_t end = file.size();
+    if (first == 12) {
         const uint32_t riff = ReadLe32(&file[4]);
         if (riff > file.size() - 8) return tooLong(file.data(), riff, file.size() - 8);
         // SDL reads the next chunk while the last one ended before the RIFF
-        // size's end (a size of 0 is unknown: to the file's end).
-        first = 12;
+        // size's end.
         if (riff != 0) end = size_t{8} + riff;
-    } else if (file.size() < 4 || std::memcmp(file.data(), "WAVE", 4) != 0) {
-        return true;
     }
-    for (size_t at = first; at < end && at + 8 <= file.size();) {
-        const uint32_t claimed = ReadLe32(&file[at + 4]);
-        const size_t held = file.size() - at - 8;
-        if (claimed > held) return tooLong(&file[at], claimed, held);
-        at += size_t{8} + claimed + (claimed & 1); // odd chunks are padded
-    }
-    return true;
+    bool fit = true;
+    ForEachChunk(file, first, end, [&](const uint8_t* chunk, uint32_t claimed) {
+        const size_t held = file.size() - size_t(chunk - file.data()) - 8;
+        if (claimed > held) fit = tooLong(chunk, claimed, held);
+        return fit;
+    });
+    return fit;
 }
 
-// What a WAV's samples will take in the mixer's format, from its head (the
-// 'fmt ' and 'data' chunk headers; for compressed encodings, more than
-// that); 0 when the head does not show them.
-uint64_t MixedBytes(std::span<const uint8_t> head) {
-    if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(&head[8], "WAVE", 4) != 0)
-        return 0;
-    uint32_t channels = 0, rate = 0, bits = 0;
-    for (size_t at = 12; at + 8 <= head.size();) {
-        const uint32_t size = ReadLe32(&head[at + 4]);
-        if (std::memcmp(&head[at], "fmt ", 4) == 0 && size >= 16 && at + 24 <= head.size()) {
-            channels = head[at + 10] | head[at + 11] << 8;
-            rate = ReadLe32(&head[at + 12]);
-            bits = head[at + 22] | head[at + 23] << 8;
-        } else if (std::memcmp(&head[at], "data", 4) == 0) {
-            if (channels == 0 || bits == 0 || !plat::detail::PlayableRate(rate)) return 0;
-            const int64_t frames = int64_t{size} * 8 / (int64_t{bits} * channels);
-            return uint64_t(plat::detail::ResampledFrames(frames, static_cast<int>(rate))) * MIX_CHANNELS *
-                   sizeof(int16_t);
+// The most a sound's decode holds at once, from its head ('fmt ' and the
+// 'data' chunk header) and the file's size: the file, with SDL's 'data'
+// chunk read and, for encodings SDL widens (24-bit, A-law, mu-law, ADPCM:
+// at most 4 bits a sample), its copy widened; then SDL's copy, the output
+// and the pieces on their way. kUnweighed when the head does not show them.
+uint64_t HeldAtMost(std::span<const uint8_t> head, uint64_t fileSize) {
+    uint32_t format = 0, channels = 0, rate = 0, bits = 0;
+    uint64_t data = 0;
+    bool found = false;
+    ForEachChunk(head, FirstChunk(head), head.size(), [&](const uint8_t* chunk, uint32_t size) {
+        const size_t left = head.size() - size_t(chunk - head.data()) - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && left >= 16) {
+            format = ReadLe16(chunk + 8);
+            channels = ReadLe16(chunk + 10);
+            rate = ReadLe32(chunk + 12);
+            bits = ReadLe16(chunk + 22);
+            if (format == 0xFFFE && size >= 40 && left >= 26) format = ReadLe16(chunk + 32);  // extensible
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            data = size;
+            found = channels != 0 && bits != 0;
+            return false;
         }
-        at += size_t{8} + size + (size & 1);
-    }
-    return 0;
+        return true;
+    });
+    if (FirstChunk(head) == 0 || !found) return plat::detail::DecodeJob::kUnweighed;
+    const uint64_t frames = data * 8 / (uint64_t{bits} * channels);
+    const bool plain = format == 1 || format == 3;  // PCM, float
+    const uint64_t sampleBytes = !plain ? 2 : bits <= 8 ? 1 : bits <= 16 ? 2 : 4;
+    const uint64_t copy = frames * channels * sampleBytes;
+    const uint64_t load = fileSize + plat::detail::kReadOverhead + data + (copy > data ? copy : 0);
+    if (!plat::detail::PlayableRate(rate)) return load;
+    const uint64_t mixed = uint64_t(plat::detail::ResampledFrames(int64_t(frames), int(rate))) * MIX_CHANNELS *
+                           sizeof(int16_t);
+    return std::max(load, copy + mixed + PieceBytes(int(rate), sampleBytes * channels));
 }
 
-// Whole WAV in memory to the mixer format; false for anything SDL cannot read,
-// for a rate the mixer does not take (reason says so), and when given up
-// before it began. The layout is converted first at the file's rate, so the
-// resampler only ever sees 16-bit samples, whose silence is 0. The resampling
-// is one call into SDL, which no cancel reaches: fed in pieces, SDL's
-// resampler gives other samples.
-bool DecodeWav(const AssetBytes& file, const std::atomic<bool>& cancel, std::vector<int16_t>* out,
-               std::string* reason) {
+// Whether SDL ran out of memory, as std::bad_alloc; else false.
+bool SdlFailed() {
+    if (plat::detail::SdlOutOfMemory()) throw std::bad_alloc();
+    return false;
+}
+
+// A whole WAV file, freed as soon as SDL has its own copy, to the mixer's
+// format; false for anything SDL cannot read, for a rate the mixer does not
+// take (reason says so), and when given up.
+bool DecodeWav(AssetBytes file, const std::atomic<bool>& cancel, std::vector<int16_t>* out, std::string* reason) {
     const plat::detail::SdlUse sdl(cancel);
     if (!sdl) return false;
+    SDL_ClearError();
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (!rw) return false;
+    if (!rw) return SdlFailed();
     SDL_AudioSpec wavFormat;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &samples, &length)) return false;
-    // Freed too when a conversion runs out of memory.
-    std::unique_ptr<Uint8, WavDeleter> pcm(samples);
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &samples, &length)) return SdlFailed();
+    const std::unique_ptr<Uint8, WavDeleter> pcm(samples);
+    file = AssetBytes();
+    plat::detail::CheckDecodeMemory(length);
     if (!plat::detail::PlayableRate(wavFormat.freq)) {
         *reason = plat::detail::RateProblem(wavFormat.freq);
         return false;
     }
-    AudioStreamPtr layout(SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
-                                             MIX_CHANNELS, wavFormat.freq));
-    bool ok = Drain(layout.get(), pcm.get(), length, 0, out);
-    pcm.reset();
-    if (!ok || wavFormat.freq == MIX_RATE) return ok;
-
-    std::vector<int16_t> atFileRate = std::move(*out);
-    AudioStreamPtr rate(SDL_NewAudioStream(AUDIO_S16SYS, MIX_CHANNELS, wavFormat.freq, AUDIO_S16SYS,
-                                           MIX_CHANNELS, MIX_RATE));
-    const size_t tailBytes = size_t{plat::detail::RESAMPLER_TAIL_FRAMES} * MIX_CHANNELS * sizeof(int16_t);
-    ++g_resamplesBegun;
-    if (!Drain(rate.get(), atFileRate.data(), atFileRate.size() * sizeof(int16_t), tailBytes, out)) return false;
-    int64_t frames = plat::detail::ResampledFrames(static_cast<int64_t>(atFileRate.size() / MIX_CHANNELS), wavFormat.freq);
-    out->resize(std::min(out->size(), static_cast<size_t>(frames) * MIX_CHANNELS));
-    return true;
+    return Convert(wavFormat, pcm.get(), length, cancel, out) || SdlFailed();
 }
 
 // One sound file read and decoded to the mixer's format.
@@ -177,15 +290,16 @@ public:
         if (!source_) return 0;
         uint8_t head[4096];  // room for chunks before 'data' (LIST, bext)
         const int64_t n = source_->ReadHead(head, sizeof head);
-        const uint64_t samples = n > 0 ? MixedBytes({head, static_cast<size_t>(n)}) : 0;
-        return samples ? samples : source_->Size();
+        return HeldAtMost({head, static_cast<size_t>(std::max<int64_t>(n, 0))}, source_->Size());
     }
-    uint64_t Weight() const override { return samples.size() * sizeof(int16_t); }
+    uint64_t Weight() const override { return samples.capacity() * sizeof(int16_t); }
     void Run(const std::atomic<bool>& cancel) override {
+        const std::unique_ptr<AssetSource> source = std::move(source_);
         AssetBytes file;
-        ok = source_ && source_->Read(&file, cancel) && file.size() <= INT32_MAX &&
-             RiffChunksFit({file.data(), file.size()}, &reason) && DecodeWav(file, cancel, &samples, &reason);
-        source_.reset();
+        if (!source || !source->Read(&file, cancel) || file.size() > INT32_MAX ||
+            !RiffChunksFit({file.data(), file.size()}, &reason))
+            return;
+        ok = DecodeWav(std::move(file), cancel, &samples, &reason);
     }
 
     bool ok = false;
@@ -230,27 +344,40 @@ void AudioCallback(void*, Uint8* stream, int length) {
 
 } // namespace
 
+// A sound that runs out of memory on the game thread is not loaded either,
+// as one that does not decode.
 SoundHandle LoadSoundEffect(const char* path, int voices) {
     if (!path || voices < 1) return -1;
-    std::unique_ptr<plat::detail::DecodeJob> job =
-        plat::detail::TakeDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
-    auto* decoded = static_cast<SoundJob*>(job.get());
-    if (!decoded || !decoded->ok) {
-        if (decoded && !decoded->reason.empty())
-            WriteLogLine(("Sound effect not loaded: " + std::string(path) + ": " + decoded->reason + "\n").c_str());
+    try {
+        plat::detail::Taken taken =
+            plat::detail::TakeDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
+        if (taken.outOfMemory) throw std::bad_alloc();
+        auto* decoded = static_cast<SoundJob*>(taken.job.get());
+        if (!decoded || !decoded->ok) {
+            if (decoded && !decoded->reason.empty())
+                plat::detail::SayNotLoaded("Sound effect not loaded", path, decoded->reason, true);
+            return -1;
+        }
+        auto sound = std::make_unique<SoundEffect>();
+        sound->samples = std::move(decoded->samples);
+        sound->frames = static_cast<uint32_t>(sound->samples.size() / MIX_CHANNELS);
+        sound->voices.resize(static_cast<size_t>(voices));
+        plat::detail::CheckHandleMemory();
+        AudioLock lock;
+        return g_sounds.Add(std::move(sound));
+    } catch (const std::bad_alloc&) {
+        plat::detail::SayNotLoaded("Sound effect not loaded", path, "out of memory", false);
         return -1;
     }
-    auto sound = std::make_unique<SoundEffect>();
-    sound->samples = std::move(decoded->samples);
-    sound->frames = static_cast<uint32_t>(sound->samples.size() / MIX_CHANNELS);
-    sound->voices.resize(static_cast<size_t>(voices));
-    AudioLock lock;
-    return g_sounds.Add(std::move(sound));
 }
 
 int PrefetchSoundEffect(const char* path) {
     if (!path) return -1;
-    plat::detail::PrefetchDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
+    try {
+        plat::detail::PrefetchDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
+    } catch (const std::bad_alloc&) {
+        // only not asked for ahead
+    }
     return 0;
 }
 

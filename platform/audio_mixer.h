@@ -41,8 +41,8 @@ inline int32_t ApplyGain(int16_t sample, float gain) {
 }
 
 // SDL's resampler keeps back up to about 512 source frames even when
-// flushed: a sound that ends is followed by this much silence, and its output
-// cut at the length the rate change gives.
+// flushed: a music track that ends is followed by this much silence, and its
+// output cut at the length the rate change gives (a sound effect's too).
 constexpr int RESAMPLER_TAIL_FRAMES = 1024;
 inline int64_t ResampledFrames(int64_t frames, int rate) {
     return (frames * MIX_RATE + rate / 2) / rate;

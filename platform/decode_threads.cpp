@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -15,29 +16,31 @@
 #include <utility>
 #include <vector>
 #include "platform/internal.h"
+#include "platform/log.h"
 #include "platform/testing.h"
 #include "platform/threads.h"
 
 namespace plat::detail {
 namespace {
 
-// Decodes ahead start only while what the jobs running and done, not yet
-// taken, hold stays under this, each weighed before it starts by what it
-// will hold; a single larger one still runs alone.
+// Decodes start only while what the jobs running and done, not yet taken,
+// hold stays within this, each weighed before it starts by the most it will
+// hold; a single larger one runs alone.
 constexpr uint64_t kAheadBudget = uint64_t{128} << 20;
 constexpr int kMaxThreads = 4;
 // How often a waiting game thread looks for a quit.
 constexpr auto kQuitPoll = std::chrono::milliseconds(10);
 // How long a stop (a shutdown, exit()) waits for the threads to see their
-// cancel: a decode that never looks at it (SDL's resampler takes a whole
-// sound in one call) or a read that never returns must not hold a quit.
+// cancel: a decode that never looks at it (SDL's loading of a WAV is one
+// call) or a read that never returns must not hold a quit.
 constexpr auto kStopWait = std::chrono::milliseconds(500);
 
 struct Entry {
     std::string name;
     std::unique_ptr<DecodeJob> job;  // null once it ran out of memory
-    uint64_t weight = 0;  // once weighed: what it will hold; once run: what it holds
+    uint64_t weight = 0;  // once weighed: the most it will hold; once run: what it holds
     std::atomic<bool> cancel{false};
+    bool outOfMemory = false;
     bool weighed = false;
     bool busy = false;     // a thread weighs or runs it
     bool running = false;
@@ -72,21 +75,40 @@ std::mutex sdlUseMutex;
 int sdlUses = 0;
 
 std::atomic<int> slowReadMillis{0};
+std::atomic<int> resamplingStallMillis{0};
 std::atomic<uint64_t> failDecodesOver{0};
+std::atomic<uint64_t> aheadBudget{kAheadBudget};
+int failingHandleAdds = 0;  // the game thread's
 plat::test::DecodeCounts counts;
 
-// What a loader thread does next: run the job the game thread waits for;
-// else, in the order asked for, weigh the next job not yet weighed or start
-// the next that fits the budget, while a thread stays free for the game
+uint64_t Budget() { return aheadBudget.load(std::memory_order_relaxed); }
+
+// A job starts when it fits beside what the pool holds, or alone.
+bool Fits(const Pool& pool, uint64_t weight) {
+    const uint64_t budget = Budget();
+    return pool.held == 0 || (pool.held <= budget && weight <= budget - pool.held);
+}
+
+// What a loader thread does next: weigh or run the job the game thread waits
+// for, nothing else while it waits for room; else, in the order asked for,
+// weigh the next job not yet weighed, or start the next one that fits, none
+// past one that waits for room, while a thread stays free for the game
 // thread's next wait.
 std::shared_ptr<Entry> NextStep(const Pool& pool) {
-    std::shared_ptr<Entry> ahead;
     for (const std::shared_ptr<Entry>& e : pool.entries) {
-        if (e->busy || e->done) continue;
-        if (e->urgent) return e;
-        if (!ahead && (!e->weighed || pool.held == 0 || pool.held + e->weight <= kAheadBudget)) ahead = e;
+        if (!e->urgent || e->done || e->running) continue;
+        if (e->busy) return nullptr;  // being weighed
+        return !e->weighed || Fits(pool, e->weight) ? e : nullptr;
     }
-    return pool.busy == 0 || pool.busy + 1 < pool.threads.size() ? ahead : nullptr;
+    if (pool.busy != 0 && pool.busy + 1 >= pool.threads.size()) return nullptr;
+    bool waiting = false;  // an earlier job is being weighed, or waits for room
+    for (const std::shared_ptr<Entry>& e : pool.entries) {
+        if (e->done || e->running) continue;
+        if (!e->busy && !e->weighed) return e;
+        if (!e->busy && !waiting && Fits(pool, e->weight)) return e;
+        waiting = true;
+    }
+    return nullptr;
 }
 
 // The counts belong to the running start: a stopping pool notes nothing.
@@ -96,27 +118,72 @@ void NoteHeld(const Pool& pool) {
 
 // A job that runs out of memory fails as a damaged file does: what it held
 // goes with it, and the game goes on.
-std::unique_ptr<DecodeJob> RunJob(std::unique_ptr<DecodeJob> job, const std::atomic<bool>& cancel) {
+std::unique_ptr<DecodeJob> RunJob(std::unique_ptr<DecodeJob> job, const std::atomic<bool>& cancel,
+                                  bool* outOfMemory) {
     try {
         job->Run(cancel);
     } catch (const std::bad_alloc&) {
         job.reset();
+        *outOfMemory = true;
     }
     return job;
 }
 
+// One that cannot be weighed runs alone.
+uint64_t Weigh(DecodeJob& job) {
+    uint64_t weight = DecodeJob::kUnweighed;
+    try {
+        weight = job.Measure();
+    } catch (const std::bad_alloc&) {
+    }
+    return weight == DecodeJob::kUnweighed ? Budget() + 1 : weight;
+}
+
+void Drop(Pool& pool, const std::shared_ptr<Entry>& e);
+
+// SDL makes a thread's error buffer at the thread's first error; when memory
+// has run out by then, that allocation's failure is an error too, and so on
+// until the stack overflows. A loader thread makes its own as it starts, with
+// room for SDL's messages.
+void MakeSdlErrorBuffer() {
+    char room[256];
+    std::memset(room, ' ', sizeof room - 1);
+    room[sizeof room - 1] = 0;
+    SDL_SetError("%s", room);
+    SDL_ClearError();
+}
+
+// The job the game thread waits for may not fit beside results asked for
+// after it, which are taken only after it: those go, the last asked for
+// first, to be decoded again when asked for.
+void MakeRoomForTheWaitedFor(Pool& pool) {
+    const auto waited = std::find_if(pool.entries.begin(), pool.entries.end(), [](const std::shared_ptr<Entry>& e) {
+        return e->urgent && e->weighed && !e->busy && !e->done;
+    });
+    if (waited == pool.entries.end()) return;
+    const uint64_t weight = (*waited)->weight;
+    for (size_t i = pool.entries.size(); i-- > 0 && !Fits(pool, weight);) {
+        const std::shared_ptr<Entry> e = pool.entries[i];
+        if (e->done && !e->urgent) Drop(pool, e);
+    }
+}
+
 void RunJobs(Pool& pool, size_t index) {
+    MakeSdlErrorBuffer();
     std::unique_lock lock(pool.mutex);
     for (;;) {
         std::shared_ptr<Entry> e;
-        pool.work.wait(lock, [&] { return pool.stopping || (e = NextStep(pool)) != nullptr; });
+        pool.work.wait(lock, [&] {
+            if (pool.stopping) return true;
+            MakeRoomForTheWaitedFor(pool);
+            return (e = NextStep(pool)) != nullptr;
+        });
         if (pool.stopping) break;
         e->busy = true;
         ++pool.busy;
-        // The one waited for starts at once: it runs whatever it weighs.
-        if (!e->weighed && !e->urgent) {
+        if (!e->weighed) {
             lock.unlock();
-            const uint64_t weight = e->job->Measure();
+            const uint64_t weight = Weigh(*e->job);
             lock.lock();
             e->weight = weight;
             e->weighed = true;
@@ -125,9 +192,11 @@ void RunJobs(Pool& pool, size_t index) {
             pool.held += e->weight;
             NoteHeld(pool);
             lock.unlock();
-            e->job = RunJob(std::move(e->job), e->cancel);
+            bool outOfMemory = false;
+            e->job = RunJob(std::move(e->job), e->cancel, &outOfMemory);
             const uint64_t weight = e->job ? e->job->Weight() : 0;
             lock.lock();
+            e->outOfMemory = outOfMemory;
             e->running = false;
             e->done = true;
             pool.held = pool.held - e->weight + weight;
@@ -186,9 +255,11 @@ void StopThreadsAtExit() {
 }
 
 // Without loader threads the game thread decodes each file itself.
-std::unique_ptr<DecodeJob> DecodeHere(std::unique_ptr<DecodeJob> job) {
+Taken DecodeHere(std::unique_ptr<DecodeJob> job) {
     const std::atomic<bool> never{false};
-    return RunJob(std::move(job), never);
+    Taken taken;
+    taken.job = RunJob(std::move(job), never, &taken.outOfMemory);
+    return taken;
 }
 
 } // namespace
@@ -235,54 +306,68 @@ void PrefetchDecode(const std::string& name, const MakeDecodeJob& make) {
         std::lock_guard lock(pool.mutex);
         if (pool.threads.empty() || FindEntry(pool, name)) return;
     }
-    auto e = std::make_shared<Entry>();
-    e->name = name;
-    e->job = make();
-    std::lock_guard lock(pool.mutex);
-    pool.entries.push_back(std::move(e));
-    pool.work.notify_one();
+    // Without memory for the job it is only not asked for ahead: its load
+    // makes it again, or says why it cannot.
+    try {
+        auto e = std::make_shared<Entry>();
+        e->name = name;
+        e->job = make();
+        std::lock_guard lock(pool.mutex);
+        pool.entries.push_back(std::move(e));
+        pool.work.notify_one();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
-std::unique_ptr<DecodeJob> TakeDecode(const std::string& name, const MakeDecodeJob& make) {
-    if (!running) {
-        ++counts.onDemand;
-        return DecodeHere(make());
-    }
-    Pool& pool = *running;
-    std::unique_lock lock(pool.mutex);
-    std::shared_ptr<Entry> e = FindEntry(pool, name);
-    if (e) {
-        ++counts.ahead;
-        while (pool.entries.front() != e) Drop(pool, pool.entries.front());
-    } else {
-        ++counts.onDemand;
-        lock.unlock();
-        std::unique_ptr<DecodeJob> job = make();
-        lock.lock();
-        if (pool.threads.empty()) {
+Taken TakeDecode(const std::string& name, const MakeDecodeJob& make) {
+    Taken taken;
+    try {
+        if (!running) {
+            ++counts.onDemand;
+            return DecodeHere(make());
+        }
+        Pool& pool = *running;
+        std::unique_lock lock(pool.mutex);
+        std::shared_ptr<Entry> e = FindEntry(pool, name);
+        if (e) {
+            ++counts.ahead;
+            while (pool.entries.front() != e) Drop(pool, pool.entries.front());
+        } else {
+            ++counts.onDemand;
             lock.unlock();
-            return DecodeHere(std::move(job));
+            std::unique_ptr<DecodeJob> job = make();
+            auto made = std::make_shared<Entry>();
+            lock.lock();
+            if (pool.threads.empty()) {
+                lock.unlock();
+                return DecodeHere(std::move(job));
+            }
+            e = std::move(made);
+            e->name = name;
+            e->job = std::move(job);
+            pool.entries.push_front(e);
         }
-        e = std::make_shared<Entry>();
-        e->name = name;
-        e->job = std::move(job);
-        pool.entries.push_front(e);
-    }
-    e->urgent = true;
-    pool.work.notify_all();
-    while (!e->done) {
-        if (pool.done.wait_for(lock, kQuitPoll, [&] { return e->done; })) break;
-        lock.unlock();
-        const bool quit = QuitAskedWhileWaiting();
-        lock.lock();
-        if (quit && !e->done) {
-            Drop(pool, e);
-            return nullptr;
+        e->urgent = true;
+        pool.work.notify_all();
+        while (!e->done) {
+            if (pool.done.wait_for(lock, kQuitPoll, [&] { return e->done; })) break;
+            lock.unlock();
+            const bool quit = QuitAskedWhileWaiting();
+            lock.lock();
+            if (quit && !e->done) {
+                Drop(pool, e);
+                return taken;
+            }
         }
+        pool.held -= e->weight;
+        pool.entries.erase(std::find(pool.entries.begin(), pool.entries.end(), e));
+        pool.work.notify_all();  // room for the next
+        taken.job = std::move(e->job);
+        taken.outOfMemory = e->outOfMemory;
+    } catch (const std::bad_alloc&) {
+        taken.outOfMemory = true;  // making the job
     }
-    pool.held -= e->weight;
-    pool.entries.erase(std::find(pool.entries.begin(), pool.entries.end(), e));
-    return std::move(e->job);
+    return taken;
 }
 
 namespace {
@@ -290,7 +375,7 @@ namespace {
 class FileJob : public DecodeJob {
 public:
     explicit FileJob(const char* path) : source_(LocateAsset(path)) {}
-    uint64_t Measure() override { return source_ ? source_->Size() : 0; }
+    uint64_t Measure() override { return source_ ? source_->Size() + kReadOverhead : 0; }
     uint64_t Weight() const override { return bytes.size(); }
     void Run(const std::atomic<bool>& cancel) override {
         ok = source_ && source_->Read(&bytes, cancel);
@@ -308,9 +393,9 @@ private:
 
 bool ReadAssetWaiting(const char* path, AssetBytes* out) {
     if (!path || !out) return false;
-    std::unique_ptr<DecodeJob> job =
-        TakeDecode(std::string("file ") + path, [&] { return std::make_unique<FileJob>(path); });
-    auto* file = static_cast<FileJob*>(job.get());
+    Taken taken = TakeDecode(std::string("file ") + path, [&] { return std::make_unique<FileJob>(path); });
+    if (taken.outOfMemory) throw std::bad_alloc();
+    auto* file = static_cast<FileJob*>(taken.job.get());
     if (!file || !file->ok) return false;
     *out = std::move(file->bytes);
     return true;
@@ -337,9 +422,40 @@ bool SdlHeldByDecodes() {
     return sdlUses > 0;
 }
 
-void CheckDecodeMemory(uint64_t bytes) {
+bool DecodeAllocationFails(uint64_t bytes) {
     const uint64_t limit = failDecodesOver.load(std::memory_order_relaxed);
-    if (limit != 0 && bytes > limit) throw std::bad_alloc();
+    return limit != 0 && bytes > limit;
+}
+
+void CheckDecodeMemory(uint64_t bytes) {
+    if (DecodeAllocationFails(bytes)) throw std::bad_alloc();
+}
+
+void CheckHandleMemory() {
+    if (failingHandleAdds > 0) {
+        --failingHandleAdds;
+        throw std::bad_alloc();
+    }
+}
+
+void StallAsResampling() {
+    if (const int ms = resamplingStallMillis.load(std::memory_order_relaxed))
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SayNotLoaded(const char* what, const char* path, const std::string& why, bool alsoLog) {
+    try {
+        const std::string line = std::string(what) + ": " + path + ": " + why + "\n";
+        if (alsoLog) WriteLogLine(line.c_str());
+        WriteDebugOutput(line.c_str());
+    } catch (const std::bad_alloc&) {
+        WriteDebugOutput("An asset was not loaded: out of memory\n");
+    }
+}
+
+bool SdlOutOfMemory() {
+    const char* error = SDL_GetError();
+    return error && std::strcmp(error, "Out of memory") == 0;
 }
 
 } // namespace plat::detail
@@ -357,7 +473,15 @@ void SetSlowAssetReads(int milliseconds) { plat::detail::slowReadMillis = std::m
 
 void FailDecodesOver(uint64_t bytes) { plat::detail::failDecodesOver = bytes; }
 
-uint64_t DecodeAheadBudget() { return plat::detail::kAheadBudget; }
+void FailHandleAdds(int count) { plat::detail::failingHandleAdds = std::max(count, 0); }
+
+void StallResampling(int milliseconds) { plat::detail::resamplingStallMillis = std::max(milliseconds, 0); }
+
+uint64_t DecodeAheadBudget() { return plat::detail::Budget(); }
+
+void SetDecodeAheadBudget(uint64_t bytes) {
+    plat::detail::aheadBudget = bytes != 0 ? bytes : plat::detail::kAheadBudget;
+}
 
 void WaitForDecodesAhead() {
     using namespace plat::detail;

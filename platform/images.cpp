@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 #include "platform/decode_threads.h"
 #include "platform/graphics.h"
@@ -69,6 +71,18 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // A bad file is an ordinary failure: no message, straight back to the caller.
 [[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// libpng's own allocations; one that fails marks the decode as out of memory.
+png_voidp PngMalloc(png_structp png, png_alloc_size_t bytes) {
+    void* p = std::malloc(bytes);
+    if (!p) *static_cast<bool*>(png_get_mem_ptr(png)) = true;
+    return p;
+}
+void PngFree(png_structp, png_voidp p) { std::free(p); }
+
+// The file's widest pixels (16-bit RGBA) in each of libpng's two rows, its
+// inflate window and state, and its structures.
+uint64_t LibpngBytes(uint64_t width) { return 2 * (width * 8 + 64) + (uint64_t{128} << 10); }
+
 // libpng allocates what an ancillary chunk claims before reading it, even
 // past its limit (that only draws a warning): every chunk up to IEND must fit
 // in the file, as it must for the file to decode at all.
@@ -85,11 +99,14 @@ bool ChunksFit(const uint8_t* data, size_t size) {
 // Decodes straight into the buffer that is kept: malloc'd 0xAARRGGBB texels
 // as stored in the file (no gamma handling is asked of libpng, so none
 // happens), palette, grey and tRNS expanded, 16-bit channels rounded to 8.
-// No object with a destructor lives here: libpng's errors longjmp out.
-bool DecodePng(const uint8_t* data, size_t size, const std::atomic<bool>& cancel, uint32_t** texelsOut,
-               int* widthOut, int* heightOut) {
+// False for a file that does not decode, with outOfMemory set when an
+// allocation failed. No object with a destructor lives here: libpng's errors
+// longjmp out.
+bool DecodePng(const uint8_t* data, size_t size, const std::atomic<bool>& cancel, bool* outOfMemory,
+               uint32_t** texelsOut, int* widthOut, int* heightOut) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksFit(data, size)) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning,
+                                               outOfMemory, PngMalloc, PngFree);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     MemoryReader reader{data, size, 0, &cancel};
@@ -102,8 +119,9 @@ bool DecodePng(const uint8_t* data, size_t size, const std::atomic<bool>& cancel
         return false;
     }
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
-    // Text and profiles inflate to no more than the file holds; past that
-    // they are skipped, with a warning.
+    // Of the ancillary chunks only tRNS changes the texels: the rest (text,
+    // profiles, ...) are skipped unread, so none takes memory.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_chunk_malloc_max(png, size);
     png_set_read_fn(png, &reader, ReadFromMemory);
     png_read_info(png, info);
@@ -120,9 +138,13 @@ bool DecodePng(const uint8_t* data, size_t size, const std::atomic<bool>& cancel
     if (png_get_rowbytes(png, info) != width * 4) png_error(png, "format");
     const size_t count = size_t{width} * height;
     const size_t padding = plat::raster::TexturePadding(width);
-    texels = static_cast<uint32_t*>(std::malloc((count + padding) * 4));
+    if (!plat::detail::DecodeAllocationFails((count + padding) * 4))
+        texels = static_cast<uint32_t*>(std::malloc((count + padding) * 4));
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-    if (!texels || !rows) png_error(png, "memory");
+    if (!texels || !rows) {
+        *outOfMemory = true;
+        png_error(png, "memory");
+    }
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(texels + size_t{y} * width);
     png_read_image(png, rows);
     png_read_end(png, nullptr);
@@ -142,13 +164,19 @@ plat::raster::Texture ViewOf(const Texels& texels, int x, int y, int w, int h) {
     return view;
 }
 
+// The texels of a w x h picture with the padding the rasterizer may read.
+uint64_t TexelBytes(uint64_t w, uint64_t h) { return (w * h + plat::raster::TexturePadding(w)) * 4; }
+// Besides its texels: its image, texel and view records; and the job's own.
+constexpr uint64_t kPictureRecordBytes = 256;
+constexpr uint64_t kJobRecordBytes = uint64_t{64} << 10;
+
 // A w x h cell from (x, y), in its own texels; transparent where it runs off
-// the sheet. Null when there is no memory for it.
+// the sheet. Throws std::bad_alloc when there is no memory for it.
 std::unique_ptr<Image> CutCell(const Texels& sheet, int x, int y, int w, int h) {
     auto own = std::make_unique<Texels>();
-    const size_t count = size_t(w) * size_t(h);
-    own->data = static_cast<uint32_t*>(std::calloc(count + plat::raster::TexturePadding(size_t(w)), 4));
-    if (!own->data) return nullptr;
+    plat::detail::CheckDecodeMemory(TexelBytes(w, h));
+    own->data = static_cast<uint32_t*>(std::calloc(TexelBytes(w, h) / 4, 4));
+    if (!own->data) throw std::bad_alloc();
     own->width = w;
     own->height = h;
     const int columns = std::min(w, sheet.width - x);
@@ -170,20 +198,27 @@ bool CutFits(const Cut& c) {
            int64_t{c.width} * c.columns <= kMaxImageSide * 4 && int64_t{c.height} * c.rows <= kMaxImageSide * 4;
 }
 
-// What a file's pictures will hold, from its PNG header: the sheet's
-// texels, or the grid's cells when they take more; 0 when the header is not
-// one the decode takes.
+// The most a decode holds at once, from the PNG's head and the file's size:
+// the file read whole; then the file, the texels, their row pointers and
+// libpng's working memory; then the texels and the cells cut from them. A
+// head the decode does not take: the file alone, which it then refuses.
 constexpr size_t kPngHead = 24;  // signature, IHDR's length and type, width, height
-uint64_t PictureBytes(const uint8_t (&head)[kPngHead], const Cut& cut) {
+uint64_t HeldAtMost(const uint8_t (&head)[kPngHead], uint64_t fileSize, const Cut& cut) {
     const auto be32 = [&](size_t at) {
         return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3];
     };
     const uint64_t width = be32(16), height = be32(20);
+    const uint64_t read = fileSize + plat::detail::kReadOverhead;
     if (png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0 || width == 0 || height == 0 ||
         width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
-        return 0;
+        return read;
+    const uint64_t texels = TexelBytes(width, height);
+    const uint64_t decode = fileSize + texels + height * sizeof(png_bytep) + LibpngBytes(width);
     const uint64_t cells = std::min<uint64_t>(cut.frames, uint64_t(cut.columns) * uint64_t(cut.rows));
-    return std::max(width * height, cells * uint64_t(cut.width) * uint64_t(cut.height)) * 4;
+    const uint64_t pictures = cut.frames == 0
+                                  ? kPictureRecordBytes
+                                  : cells * TexelBytes(cut.width, cut.height) + cut.frames * kPictureRecordBytes;
+    return std::max({read, decode, texels + pictures}) + kJobRecordBytes;
 }
 
 uint32_t KeyColor(int r, int g, int b) {
@@ -197,22 +232,25 @@ public:
     ImageJob(const char* path, uint32_t key, const Cut& cut) : key_(key), cut_(cut), source_(LocateAsset(path)) {}
     uint64_t Measure() override {
         if (!source_) return 0;
-        uint8_t head[kPngHead];
-        const uint64_t texels = source_->ReadHead(head, sizeof head) == sizeof head ? PictureBytes(head, cut_) : 0;
-        return texels ? texels : source_->Size();
+        uint8_t head[kPngHead] = {};
+        source_->ReadHead(head, sizeof head);
+        return HeldAtMost(head, source_->Size(), cut_);
     }
-    uint64_t Weight() const override { return texelBytes_; }
+    uint64_t Weight() const override { return heldBytes_; }
     void Run(const std::atomic<bool>& cancel) override {
         const std::unique_ptr<AssetSource> source = std::move(source_);
         auto sheet = std::make_unique<Texels>();
         {
             AssetBytes bytes;
-            if (!source || !source->Read(&bytes, cancel) ||
-                !DecodePng(bytes.data(), bytes.size(), cancel, &sheet->data, &sheet->width, &sheet->height))
+            if (!source || !source->Read(&bytes, cancel)) return;
+            bool outOfMemory = false;
+            if (!DecodePng(bytes.data(), bytes.size(), cancel, &outOfMemory, &sheet->data, &sheet->width,
+                           &sheet->height)) {
+                if (outOfMemory) throw std::bad_alloc();
                 return;
+            }
         }
         const size_t count = size_t(sheet->width) * size_t(sheet->height);
-        plat::detail::CheckDecodeMemory(uint64_t{count} * 4);
         for (uint32_t* p = sheet->data; p != sheet->data + count; ++p)
             if ((*p & 0x00FFFFFF) == key_) *p = 0;
         if (cut_.frames == 0) {
@@ -228,7 +266,7 @@ public:
             }
         }
         for (const std::unique_ptr<Image>& picture : pictures)
-            if (picture) texelBytes_ += uint64_t(picture->texels->width) * uint64_t(picture->texels->height) * 4;
+            if (picture) heldBytes_ += TexelBytes(picture->texels->width, picture->texels->height) + kPictureRecordBytes;
         ok = true;
     }
 
@@ -239,12 +277,22 @@ private:
     uint32_t key_;
     Cut cut_;
     std::unique_ptr<AssetSource> source_;
-    uint64_t texelBytes_ = 0;
+    uint64_t heldBytes_ = 0;
 };
 
 std::string JobName(const char* path, uint32_t key, const Cut& c) {
     return "image " + std::to_string(key) + " " + std::to_string(c.frames) + " " + std::to_string(c.columns) + " " +
            std::to_string(c.rows) + " " + std::to_string(c.width) + " " + std::to_string(c.height) + " " + path;
+}
+
+void LogNotLoaded(const char* path) {
+    WriteLogLine(("画像ファイルの読み込みに失敗しました: " + std::string(path ? path : "") + "\n").c_str());
+}
+
+// Out of memory: the file is not loaded, as one that does not decode.
+void NotLoadedForMemory(const char* path) {
+    LogNotLoaded(path);
+    plat::detail::SayNotLoaded("Image not loaded", path, "out of memory", false);
 }
 
 // The file's pictures under the colour key set now: decoded ahead when asked
@@ -253,18 +301,38 @@ std::unique_ptr<ImageJob> TakeImage(const char* path, const Cut& cut) {
     std::unique_ptr<ImageJob> image;
     if (path) {
         const uint32_t key = colorKey;
-        std::unique_ptr<plat::detail::DecodeJob> job = plat::detail::TakeDecode(
-            JobName(path, key, cut), [&] { return std::make_unique<ImageJob>(path, key, cut); });
-        image.reset(static_cast<ImageJob*>(job.release()));
+        plat::detail::Taken taken;
+        try {
+            taken = plat::detail::TakeDecode(JobName(path, key, cut),
+                                             [&] { return std::make_unique<ImageJob>(path, key, cut); });
+        } catch (const std::bad_alloc&) {
+            taken.outOfMemory = true;  // its name
+        }
+        if (taken.outOfMemory) {
+            NotLoadedForMemory(path);
+            return nullptr;
+        }
+        image.reset(static_cast<ImageJob*>(taken.job.release()));
     }
     if (image && image->ok) return image;
-    WriteLogLine(("画像ファイルの読み込みに失敗しました: " + std::string(path ? path : "") + "\n").c_str());
+    LogNotLoaded(path);
     return nullptr;
 }
 
+// A picture's handle; std::bad_alloc when the table has no memory for it.
+ImageHandle AddImage(std::unique_ptr<Image> picture) {
+    plat::detail::CheckHandleMemory();
+    return images.Add(std::move(picture));
+}
+
+// Without memory for it, it is only not asked for ahead.
 void PrefetchImage(const char* path, const Cut& cut, int r, int g, int b) {
     const uint32_t key = KeyColor(r, g, b);
-    plat::detail::PrefetchDecode(JobName(path, key, cut), [&] { return std::make_unique<ImageJob>(path, key, cut); });
+    try {
+        plat::detail::PrefetchDecode(JobName(path, key, cut),
+                                     [&] { return std::make_unique<ImageJob>(path, key, cut); });
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 } // namespace
@@ -282,19 +350,31 @@ bool LookUpImage(int32_t handle, plat::raster::Texture* out) {
 
 ImageHandle LoadImageFile(const char* path, int) {
     std::unique_ptr<ImageJob> image = TakeImage(path, Cut{});
-    return image ? images.Add(std::move(image->pictures[0])) : -1;
+    if (!image) return -1;
+    try {
+        return AddImage(std::move(image->pictures[0]));
+    } catch (const std::bad_alloc&) {
+        NotLoadedForMemory(path);
+        return -1;
+    }
 }
 
 int LoadImageGrid(const char* path, int count, int columns, int rows, int cellWidth, int cellHeight,
                   ImageHandle* table) {
     if (!table || count <= 0) return -1;
+    for (int i = 0; i < count; ++i) table[i] = -1;
     const Cut cut{count, columns, rows, cellWidth, cellHeight};
     std::unique_ptr<ImageJob> image = CutFits(cut) ? TakeImage(path, cut) : nullptr;
-    if (!image) {
-        for (int i = 0; i < count; ++i) table[i] = -1;
+    if (!image) return -1;
+    try {
+        for (int i = 0; i < count; ++i)
+            if (image->pictures[i]) table[i] = AddImage(std::move(image->pictures[i]));
+    } catch (const std::bad_alloc&) {
+        // The whole grid goes, as for a file that does not decode.
+        for (int i = 0; i < count; ++i) images.Remove(std::exchange(table[i], -1));
+        NotLoadedForMemory(path);
         return -1;
     }
-    for (int i = 0; i < count; ++i) table[i] = image->pictures[i] ? images.Add(std::move(image->pictures[i])) : -1;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 #include "platform/audio.h"
@@ -105,11 +106,9 @@ std::unique_ptr<MusicTrack> TakeTrack() {
     return std::move(g_track);
 }
 
-} // namespace
-
-int PlayMusicFile(const char* path, int playType) {
-    StopMusicTrack();
-    if (!path) return -1;
+// The track of that file, to start at the next PresentFrame; -1 when it
+// does not decode. Throws std::bad_alloc when there is no memory for it.
+int PlayTrack(const char* path, int playType) {
     auto track = std::make_unique<MusicTrack>();
     if (!plat::detail::ReadAssetWaiting(path, &track->file) || track->file.size() > UINT32_MAX) return -1;
     MemoryStream* source = OpenMemoryStream(track->file.data(), static_cast<uint32_t>(track->file.size()));
@@ -138,6 +137,21 @@ int PlayMusicFile(const char* path, int playType) {
     g_track = std::move(track);
     ++g_musicStarts;
     return 0;
+}
+
+} // namespace
+
+// A track that runs out of memory on the game thread is not played, as one
+// that does not decode.
+int PlayMusicFile(const char* path, int playType) {
+    StopMusicTrack();
+    if (!path) return -1;
+    try {
+        return PlayTrack(path, playType);
+    } catch (const std::bad_alloc&) {
+        plat::detail::SayNotLoaded("Music not played", path, "out of memory", false);
+        return -1;
+    }
 }
 
 int StopMusicTrack() {

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 #include "platform/archive_support.h"
+#include "platform/decode_threads.h"
 #include "platform/internal.h"
 
 namespace {
@@ -29,7 +30,8 @@ public:
     }
     bool Read(AssetBytes* out, const std::atomic<bool>& cancel) override {
         const uint64_t size = file_->Size();
-        if (size > SIZE_MAX || !out->Allocate(static_cast<size_t>(size))) return false;
+        if (size > SIZE_MAX) throw std::bad_alloc();
+        out->Allocate(static_cast<size_t>(size));
         for (size_t at = 0; at < out->size(); at += kReadPiece) {
             if (cancel.load(std::memory_order_relaxed)) return false;
             if (!file_->ReadAt(at, out->data() + at, std::min(kReadPiece, out->size() - at))) return false;
@@ -171,13 +173,13 @@ AssetBytes& AssetBytes::operator=(AssetBytes&& other) noexcept {
 
 AssetBytes::~AssetBytes() { FreeKitMemory(data_); }
 
-bool AssetBytes::Allocate(size_t size) {
+void AssetBytes::Allocate(size_t size) {
     FreeKitMemory(data_);
     size_ = 0;
+    plat::detail::CheckDecodeMemory(size);
     data_ = static_cast<uint8_t*>(AllocKitMemory(size ? size : 1));
-    if (!data_) return false;
+    if (!data_) throw std::bad_alloc();
     size_ = size;
-    return true;
 }
 
 std::unique_ptr<AssetSource> LocatePlainAsset(const char* path) {

@@ -18,8 +18,9 @@ public:
     AssetBytes(const AssetBytes&) = delete;
     AssetBytes& operator=(const AssetBytes&) = delete;
     ~AssetBytes();
-    // size bytes, not yet written; false when there is no memory for them.
-    bool Allocate(size_t size);
+    // size bytes, not yet written; throws std::bad_alloc when there is no
+    // memory for them.
+    void Allocate(size_t size);
     uint8_t* data() { return data_; }
     const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }
@@ -32,7 +33,8 @@ private:
 // Where a whole asset's bytes are, found on the game thread through the
 // stream table; Read may then run on any thread, as it opened its own file
 // and shares nothing with the table. Read checks cancel between pieces and
-// gives up (false) once it is set.
+// gives up (false) once it is set; it throws std::bad_alloc when there is no
+// memory for the bytes.
 class AssetSource {
 public:
     virtual ~AssetSource() = default;
@@ -104,7 +106,7 @@ int MemoryStreamIdle(uintptr_t stream);
 std::unique_ptr<AssetSource> LocateAsset(const char* path);
 std::unique_ptr<AssetSource> LocatePlainAsset(const char* path);
 // Reads a whole asset through the active table, here and now; false when
-// missing or unreadable.
+// missing or unreadable, std::bad_alloc when there is no memory for it.
 bool ReadWholeStream(const char* path, AssetBytes* out);
 
 // InitKit and ShutdownKit call these (the archive reader registers them), so

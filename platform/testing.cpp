@@ -41,6 +41,9 @@ void Reset() {
     SetSlowAssetReads(0);
     FailDecodesOver(0);
     FailKitAllocationsFrom(0);
+    StallResampling(0);
+    SetDecodeAheadBudget(0);
+    FailHandleAdds(0);
     plat::raster::UsePath(plat::raster::BestPath());
     plat::raster::SetBandThreads(0);
 }

@@ -109,24 +109,35 @@ void FailKitAllocationsFrom(size_t bytes);
 struct DecodeCounts {
     int ahead = 0;
     int onDemand = 0;
-    // The most the decodes running and those done, not yet taken, held at
-    // once; never over DecodeAheadBudget() while only decodes ahead run.
+    // The most the decodes running (as weighed before they started) and those
+    // done, not yet taken, held at once; never over DecodeAheadBudget() but
+    // while one decode that weighs more runs, or waits to be taken, alone.
     uint64_t peakHeld = 0;
 };
 DecodeCounts TakeDecodeCounts();
 uint64_t DecodeAheadBudget();
+// The budget the next decodes share (0: the game's own); Reset restores it.
+void SetDecodeAheadBudget(uint64_t bytes);
 // Returns once no decode asked for ahead can start: each has run, or waits
 // for room in the budget.
 void WaitForDecodesAhead();
-// Sound decodes that have begun changing their rate to the mixer's (SDL's
-// resampler: one call, which no cancel reaches), since the last call.
+// Sound decodes that have begun changing their rate to the mixer's, since
+// the last call.
 int TakeResamplesBegun();
+// Each sound decode, as it begins changing its rate, first waits this long
+// where no cancel reaches it, as a decode inside one long call of SDL's
+// would (0, the default: none); Reset clears it.
+void StallResampling(int milliseconds);
 // Each read of an asset file first waits this long, as on a slow disk (0,
 // the default: none); Reset clears it.
 void SetSlowAssetReads(int milliseconds);
-// Decodes whose result takes more than this many bytes run out of memory
-// (std::bad_alloc where they allocate it), as under a low address-space
-// limit (0, the default: none); Reset clears it.
+// Each allocation a decode makes of more than this many bytes (what it
+// reads, SDL's copy of a sound, the texels, the cells, the converted
+// samples) runs out of memory, as under a low address-space limit (0, the
+// default: none); Reset clears it.
 void FailDecodesOver(uint64_t bytes);
+// The next `count` image or sound handles the game thread adds run out of
+// memory (std::bad_alloc in the handle table); Reset clears it.
+void FailHandleAdds(int count);
 
 } // namespace plat::test

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 #include "archive/archive.h"
@@ -50,7 +51,13 @@ inline void ReadAsAsset(ArchiveState* s, const char* archiveFile, const std::str
             if (got != -1 && uint64_t(got) != std::min<uint64_t>(sizeof head, source->Size())) abort();
             AssetBytes bytes;
             const std::atomic<bool> never{false};
-            if (source->Read(&bytes, never) && (failFrom != 0 || bytes.size() != source->Size())) abort();
+            bool read = false;
+            try {
+                read = source->Read(&bytes, never);
+            } catch (const std::bad_alloc&) {
+                if (failFrom == 0) abort();
+            }
+            if (read && (failFrom != 0 || bytes.size() != source->Size())) abort();
         }
     }
     plat::test::FailKitAllocationsFrom(0);

@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 #include "audio_fixtures.h"
 #include "platform/audio.h"
+#include "platform/audio_mixer.h"
 
 namespace {
 
@@ -108,6 +112,74 @@ TEST_F(SoundEffects, OtherFormatsAreConvertedToTheMixRate) {
     EXPECT_NEAR(out[2 * 1000], (200 - 128) * 256, 512);
 }
 
+// SDL's resampler over a whole sound in one call, as sounds were converted
+// before: the sound, then silence for what it keeps back, flushed, cut at the
+// length the rate change gives.
+std::vector<int16_t> ResampledInOneCall(const std::vector<int16_t>& stereo, int rate) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, AUDIO_S16SYS, 2, 44100);
+    const std::vector<int16_t> tail(2 * 1024, 0);
+    SDL_AudioStreamPut(stream, stereo.data(), static_cast<int>(stereo.size() * 2));
+    SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size() * 2));
+    SDL_AudioStreamFlush(stream);
+    std::vector<int16_t> out(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / 2);
+    out.resize(static_cast<size_t>(std::max(SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * 2)), 0)) / 2);
+    SDL_FreeAudioStream(stream);
+    const size_t frames = static_cast<size_t>(plat::detail::ResampledFrames(static_cast<int64_t>(stereo.size() / 2), rate));
+    out.resize(std::min(out.size(), frames * 2));
+    return out;
+}
+
+// A sound is resampled a piece at a time, so a cancel is seen between pieces
+// and SDL's working memory stays small; it still sounds as it did resampled in
+// one call: its length is the rate change's, and two tones over a level match
+// the one call's samples within a few steps everywhere (no step where pieces
+// meet), up to where that one call itself restarts its clock, before the
+// silence it is given after the sound.
+TEST_F(SoundEffects, ResamplingInPiecesSoundsAsOneCallDoes) {
+    for (const auto& [rate, channels] : {std::pair{48000, 2}, {32000, 1}, {22050, 2}, {11025, 1}, {96000, 2}}) {
+        SCOPED_TRACE(rate);
+        const int frames = rate * 3;
+        std::vector<int> samples;
+        std::vector<int16_t> stereo;
+        for (int i = 0; i < frames; ++i) {
+            const double t = double(i) / rate;
+            const int left = static_cast<int>(std::lrint(6000 + 4000 * std::sin(2 * M_PI * 440 * t)));
+            const int right = static_cast<int>(std::lrint(-6000 + 3000 * std::sin(2 * M_PI * 1000 * t)));
+            samples.push_back(left);
+            if (channels == 2) samples.push_back(right);
+            stereo.push_back(static_cast<int16_t>(left));
+            stereo.push_back(static_cast<int16_t>(channels == 2 ? right : left));
+        }
+        WriteFile("se/tones.wav", fixtures::MakeWav(rate, channels, 16, samples));
+        plat::test::TakeResamplesBegun();
+        const SoundHandle sound = LoadSoundEffect("se/tones.wav", 1);
+        ASSERT_GT(sound, 0);
+        EXPECT_EQ(plat::test::TakeResamplesBegun(), 1);
+        const int64_t length = plat::detail::ResampledFrames(frames, rate);
+        PlaySoundEffect(sound, PLAY_ONCE, 1);
+        const std::vector<int16_t> out = Mix(static_cast<int>(length) + 100);
+        int64_t sounding = 0;
+        for (int64_t i = 0; i < length + 100; ++i)
+            if (out[size_t(2 * i)] != 0) sounding = i + 1;
+        EXPECT_EQ(sounding, length);
+
+        const std::vector<int16_t> once = ResampledInOneCall(stereo, rate);
+        const int64_t keptBack = 512 * std::max(rate, 44100) / 44100 + 2;
+        const int64_t compared = plat::detail::ResampledFrames(frames - keptBack, rate) - 8;
+        ASSERT_LE(compared * 2, static_cast<int64_t>(once.size()));
+        int worst = 0;
+        int64_t worstAt = 0;
+        for (int64_t i = 0; i < compared * 2; ++i) {
+            const int d = std::abs(out[size_t(i)] - once[size_t(i)]);
+            if (d > worst) worst = d, worstAt = i / 2;
+        }
+        std::printf("[ samples  ] %d Hz: %d steps apart at most (frame %lld of %lld)\n", rate, worst,
+                    static_cast<long long>(worstAt), static_cast<long long>(length));
+        EXPECT_LE(worst, 4);
+        FreeSoundEffect(sound);
+    }
+}
+
 TEST_F(SoundEffects, HandlesAreNeverZeroOrReusedAndBadOnesDoNothing) {
     SoundHandle a = LoadSoundEffect("se/shot.wav", 3);
     ASSERT_GT(a, 0);
@@ -179,7 +251,8 @@ TEST_F(SoundEffects, DeviceCallbackRunsBesideTheGameThread) {
 }
 
 // SDL allocates what a chunk claims: a claim past the file's end is refused
-// before decoding, and said in the log; files whose chunks fit still load.
+// before decoding, and said in the log and on stderr; files whose chunks fit
+// still load.
 TEST_F(SoundEffects, ChunkSizesPastTheFileAreRefusedBeforeDecoding) {
     const std::vector<uint8_t> wav = fixtures::MakeWav(44100, 1, 16, {1, 2, 3, 4, 5});
     ASSERT_EQ(wav.size(), 54u);
@@ -222,14 +295,18 @@ TEST_F(SoundEffects, ChunkSizesPastTheFileAreRefusedBeforeDecoding) {
         const std::string path = std::string("se/") + c.name + ".wav";
         WriteFile(path, c.bytes);
         plat::detail::LogStartup();
+        ::testing::internal::CaptureStderr();
         const SoundHandle sound = LoadSoundEffect(path.c_str(), 3);
+        const std::string err = ::testing::internal::GetCapturedStderr();
         plat::detail::LogShutdown();
         if (c.logged) {
             EXPECT_EQ(sound, -1);
             EXPECT_EQ(ReadFile("Log.txt"), "Sound effect not loaded: " + path + ": " + c.logged + "\n");
+            EXPECT_EQ(err, ReadFile("Log.txt")) << "said where a player sees it, the log being off while loading";
         } else {
             ASSERT_GT(sound, 0);
             EXPECT_EQ(ReadFile("Log.txt"), "");
+            EXPECT_EQ(err, "");
             PlaySoundEffect(sound, PLAY_ONCE, 1);
             EXPECT_EQ(Mix(3), (std::vector<int16_t>{1, 1, 2, 2, 3, 3}));
             FreeSoundEffect(sound);
@@ -239,13 +316,15 @@ TEST_F(SoundEffects, ChunkSizesPastTheFileAreRefusedBeforeDecoding) {
 
 // Far below these rates a small file would grow into hundreds of megabytes
 // (4,000 bytes at 1 Hz asked for 1.4 GB), far above SDL's resampler
-// overflows: such a sound is refused, with the reason logged.
+// overflows: such a sound is refused, with the reason logged and on stderr.
 TEST_F(SoundEffects, RatesOutsideWhatTheMixerTakesAreRefused) {
     for (int rate : {1, 999, 1000, 384000, 384001, 5000000}) {
         SCOPED_TRACE(rate);
         WriteFile("se/rate.wav", fixtures::MakeWav(rate, 1, 8, std::vector<int>(4000, 200)));
         plat::detail::LogStartup();
+        ::testing::internal::CaptureStderr();
         const SoundHandle sound = LoadSoundEffect("se/rate.wav", 1);
+        const std::string err = ::testing::internal::GetCapturedStderr();
         plat::detail::LogShutdown();
         if (rate >= 1000 && rate <= 384000) {
             EXPECT_GT(sound, 0);
@@ -255,5 +334,6 @@ TEST_F(SoundEffects, RatesOutsideWhatTheMixerTakesAreRefused) {
             EXPECT_EQ(ReadFile("Log.txt"), "Sound effect not loaded: se/rate.wav: its sample rate of " +
                                                std::to_string(rate) + " Hz is outside 1000..384000\n");
         }
+        EXPECT_EQ(err, ReadFile("Log.txt"));
     }
 }

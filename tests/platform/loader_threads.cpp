@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +187,55 @@ TEST_F(LoaderThreads, ExitWhileThreadsRunEndsWithItsOwnStatus) {
     }
 }
 
+// SDL's allocations in a child: past 1 MiB they fail, and once one has failed
+// on a thread every later one there fails too, as when memory has run out.
+thread_local bool t_sdlMemoryGone = false;
+void* SdlMalloc(size_t n) {
+    t_sdlMemoryGone = t_sdlMemoryGone || n > MiB;
+    return t_sdlMemoryGone ? nullptr : std::malloc(n);
+}
+void* SdlCalloc(size_t n, size_t size) {
+    t_sdlMemoryGone = t_sdlMemoryGone || n * size > MiB;
+    return t_sdlMemoryGone ? nullptr : std::calloc(n, size);
+}
+void* SdlRealloc(void* p, size_t n) {
+    t_sdlMemoryGone = t_sdlMemoryGone || n > MiB;
+    return t_sdlMemoryGone ? nullptr : std::realloc(p, n);
+}
+void SdlFree(void* p) { std::free(p); }
+
+// In a child, with its stderr on `err`: the kit, and a sound whose decode
+// finds SDL out of memory on its loader thread; exits 0 once it is refused.
+[[noreturn]] void LoadSoundAsSdlRunsOut(int err) {
+    g_child = true;
+    if (dup2(err, STDERR_FILENO) < 0) _exit(99);
+    SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree);  // the same allocator underneath
+    if (InitKit() != 0) _exit(98);
+    _exit(LoadSoundEffect("big.wav", 1) == -1 ? 0 : 97);
+}
+
+// SDL makes a thread's error buffer at its first error; made then, with
+// memory gone, its failure is an error too, and so on until the stack
+// overflows. The loader threads make theirs at their start: SDL's failure is
+// a sound not loaded, for lack of memory.
+TEST_F(LoaderThreads, SdlOutOfMemoryOnALoaderThreadDropsTheSound) {
+    WriteFile("big.wav", fixtures::MakeWav(44100, 2, 16, std::vector<int>(2 * 600000, 7)));
+    ShutdownKit();  // the child starts its own
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    if (child == 0) LoadSoundAsSdlRunsOut(err[1]);
+    close(err[1]);
+    const int status = StatusOf(child, std::chrono::seconds(60));
+    std::string said(4096, '\0');
+    said.resize(size_t(std::max<ssize_t>(read(err[0], said.data(), said.size()), 0)));
+    close(err[0]);
+    ASSERT_NE(status, -1) << "hung";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    EXPECT_NE(said.find("Sound effect not loaded: big.wav: out of memory\n"), std::string::npos) << said;
+}
+
 // The loader thread a child's shutdown left running: the child's last
 // destructor, run once every static of the program is destroyed, waits for
 // it, so its decode ends after them.
@@ -196,12 +247,14 @@ __attribute__((destructor)) void WaitForTheDecodeLeftRunning() {
 }
 
 // In a child: the kit (headless, or with a window and a sound device) shut
-// down while a sound decodes where no cancel reaches (SDL's resampler), then
-// started and shut down again, then the program's end as when main returns.
+// down while a sound decodes where no cancel reaches (as inside one long call
+// of SDL's), then started and shut down again, then the program's end as
+// when main returns.
 [[noreturn]] void ShutDownWhileResamplingThenExit(bool window) {
     g_child = true;
     if (window) plat::test::Reset();
     if (InitKit() != 0) _exit(98);
+    plat::test::StallResampling(3000);
     plat::test::TakeResamplesBegun();
     PrefetchSoundEffect("big.wav");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -221,7 +274,7 @@ __attribute__((destructor)) void WaitForTheDecodeLeftRunning() {
 // The decode left running by the shutdown ends after the program's statics
 // are destroyed, and touches none of them, nor SDL state quit under it.
 TEST_F(LoaderThreads, ExitWithADecodeLeftRunningEndsWithItsOwnStatus) {
-    ASSERT_TRUE(fixtures::WriteLongWav(Path("big.wav"), 4000, 1, 8, 2 << 20));
+    ASSERT_TRUE(fixtures::WriteLongWav(Path("big.wav"), 4000, 1, 8, 64 << 10));
     ShutdownKit();  // the child starts its own
     for (bool window : {false, true}) {
         SCOPED_TRACE(window ? "with a window and a sound device" : "headless");

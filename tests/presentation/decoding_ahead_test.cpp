@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "platform/loader_threads_seen.h"
 #include "platform/wav_fixture.h"
 #include "platform/input.h"
+#include "platform/raster.h"
 #include "platform/testing.h"
 #include "presentation/loading_screens.h"
 #include "quit_during.h"
@@ -59,6 +61,14 @@ protected:
         LoadStep = 0;
         currentStage = 0;
         PlaceholderTreeTest::TearDown();
+    }
+    // The loop run through its start-up loading and two seconds of the title;
+    // what it said on stderr meanwhile.
+    static std::string RunToTheTitle() {
+        ::testing::internal::CaptureStderr();
+        StartLoopLoaded();
+        for (int i = 0; i < 120 && !HasFatalFailure(); i++) EXPECT_TRUE(RunMainLoopFrame());
+        return ::testing::internal::GetCapturedStderr();
     }
 };
 
@@ -95,38 +105,76 @@ TEST_F(DecodingAhead, EachStepHandsOverItsOwnEntryDecodedAhead) {
     EXPECT_EQ(stage.onDemand, 0);
 }
 
-// The texels a PNG decodes to, from its header.
+// The texels a PNG decodes to, from its header, with the padding the
+// rasterizer may read past them.
 uint64_t TexelBytes(const std::string& path) {
     unsigned char head[24] = {};
     std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
     const auto be32 = [&](int at) {
         return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 | head[at + 3];
     };
-    return be32(16) * be32(20) * 4;
+    return (be32(16) * be32(20) + plat::raster::TexturePadding(be32(16))) * 4;
 }
 
-// A decode that runs out of memory on a loader thread is an entry that did
-// not load, as for a damaged file: the start-up loading runs on to the title,
-// and the title goes on.
-TEST_F(DecodingAhead, DecodesOutOfMemoryAreRefusedAndTheGameGoesOn) {
-    // Every sound (some 22 KB each in the mixer's format) and the larger pictures.
-    constexpr uint64_t kLimit = 16 << 10;
-    plat::test::FailDecodesOver(kLimit);
-    ASSERT_NO_FATAL_FAILURE(StartLoopLoaded());
-    for (int i = 0; i < 120; i++) ASSERT_TRUE(RunMainLoopFrame());
-    int refused = 0, loaded = 0;
+// How many times `part` stands in text.
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) n++;
+    return n;
+}
+
+// Each entry of the common sets: its file and whether it loaded.
+void ForEachCommonEntry(const std::function<void(const std::string& path, bool sound, bool loaded)>& visit) {
     for (const NamedAssetList& list : AllAssetLists()) {
         const std::string_view name = list.name;
         if (name != "LoadCommonImages" && name != "LoadSharedEnemyImages" && name != "LoadCommonSounds") continue;
         for (const AssetEntry& e : list.entries) {
             if (e.kind == AssetKind::ColorKey) continue;
-            const bool fits = e.kind != AssetKind::Sound && TexelBytes(std::string(e.path) + ".png") <= kLimit;
-            EXPECT_EQ((e.kind == AssetKind::Sound ? *e.sound : *e.images) > 0, fits) << e.path;
-            (fits ? loaded : refused)++;
+            const bool sound = e.kind == AssetKind::Sound;
+            visit(std::string(e.path) + (sound ? "" : ".png"), sound, (sound ? *e.sound : *e.images) > 0);
         }
     }
+}
+
+// A decode that runs out of memory on a loader thread is an entry that did
+// not load, as for a damaged file, said on stderr (the log is off while the
+// game loads): the start-up loading runs on to the title, and the title goes
+// on.
+TEST_F(DecodingAhead, DecodesOutOfMemoryAreRefusedAndTheGameGoesOn) {
+    // Every sound (some 22 KB each in the mixer's format) and the larger pictures.
+    constexpr uint64_t kLimit = 16 << 10;
+    plat::test::FailDecodesOver(kLimit);
+    const std::string err = RunToTheTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    int refused = 0, loaded = 0;
+    ForEachCommonEntry([&](const std::string& path, bool sound, bool isLoaded) {
+        const bool fits = !sound && TexelBytes(path) <= kLimit;
+        EXPECT_EQ(isLoaded, fits) << path;
+        EXPECT_EQ(Count(err, ": " + path + ": out of memory\n") > 0, !fits) << path;
+        (fits ? loaded : refused)++;
+    });
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refused, 0);
+    EXPECT_EQ(Count(err, "Image not loaded: ") + Count(err, "Sound effect not loaded: "), refused) << err;
+    EXPECT_EQ(Count(err, ": out of memory\n"), Count(err, "\n")) << err;
+}
+
+// Out of memory on the game thread while it loads, as it adds an entry's
+// handles: that entry is not loaded, as for a damaged file, said on stderr,
+// and the start-up loading runs on to the title.
+TEST_F(DecodingAhead, HandlesOutOfMemoryLeaveTheirEntriesOutAndTheGameGoesOn) {
+    constexpr int kFailing = 3;
+    plat::test::FailHandleAdds(kFailing);
+    const std::string err = RunToTheTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    int missing = 0;
+    ForEachCommonEntry([&](const std::string& path, bool, bool loaded) {
+        if (loaded) return;
+        missing++;
+        EXPECT_NE(err.find(path + ": out of memory\n"), std::string::npos) << path << "\n" << err;
+    });
+    EXPECT_EQ(missing, kFailing);
+    EXPECT_EQ(Count(err, ": out of memory\n"), kFailing) << err;
 }
 
 // A folder with a common set whose first file reads slowly; the loop waits
@@ -181,11 +229,8 @@ TEST_F(QuitWhileDecoding, TheLoopEndsSoonAndSaves) {
     }
 }
 
-// The first common sound is one whose decode no cancel reaches: SDL's
-// resampler takes the whole of it in one call (fed in pieces, it resamples
-// differently). Four million frames at 4,000 Hz, 8-bit mono, become 46
-// million: seconds of SDL's own processor time in any build, and some 800 MB
-// at the peak (1.1 GB under AddressSanitizer).
+// The first common sound is a long one to resample: four million frames at
+// 4,000 Hz, 8-bit mono, become 46 million, seconds of SDL's processor time.
 class QuitWhileResampling : public GameFolderTest {
 protected:
     static constexpr uint32_t kBigSound = 4 << 20;
@@ -205,37 +250,54 @@ protected:
             for (const AssetEntry& e : list) step += e.kind != AssetKind::ColorKey;
         return step;
     }
+    // Starts the loop at that step and closes the window once the sound's
+    // resampling has begun; how long ShutdownKit took and the loader threads
+    // still running after it.
+    void QuitOnceResampling(std::chrono::milliseconds* shutdown, std::vector<pid_t>* left) {
+        using std::chrono::milliseconds;
+        ASSERT_EQ(InitKit(), 0);
+        LoadStep = FirstSoundStep();
+        SoundsLoaded = 0;
+        StartMainLoop();
+        playData.totalPlayFrames = 4321;  // something to save
+        plat::test::TakeResamplesBegun();
+        int frames = 0;
+        const int64_t took = QuitDuring(WINDOW_CLOSED, [] { return plat::test::TakeResamplesBegun() > 0; }, [&] {
+            while (frames < 10 && RunMainLoopFrame()) frames++;
+            FinishMainLoop();
+            const Clock::time_point began = Clock::now();
+            ShutdownKit();
+            *shutdown = std::chrono::duration_cast<milliseconds>(Clock::now() - began);
+            *left = LoaderThreadsRunning();
+        });
+        ASSERT_GE(took, 0) << "the loop ended before the resampling began";
+        EXPECT_LE(frames, 1) << "the frame that waited, at most";
+        std::printf("[ latency  ] ShutdownKit %lld ms\n", static_cast<long long>(shutdown->count()));
+        EXPECT_LT(shutdown->count(), 2000) << "ShutdownKit waited for the decode";
+        EXPECT_LT(took, 5000) << "from the quit to the kit shut down";
+        EXPECT_TRUE(Exists("data/playData.dat")) << "saved as when the window closes";
+    }
 };
 
-// The loop ends, the progress is saved and ShutdownKit returns at once: the
-// decode is left to end on its own. A start of the kit after it in the same
+// The resampling goes a piece at a time: it sees the quit, and the kit's
+// shutdown finds every loader thread returned.
+TEST_F(QuitWhileResampling, TheDecodeSeesTheQuit) {
+    std::chrono::milliseconds shutdown{};
+    std::vector<pid_t> left;
+    ASSERT_NO_FATAL_FAILURE(QuitOnceResampling(&shutdown, &left));
+    EXPECT_EQ(left.size(), 0u) << "a decode left running";
+}
+
+// A decode where no cancel reaches (as inside one long call of SDL's): the
+// loop ends, the progress is saved and ShutdownKit returns at once, the
+// decode left to end on its own. A start of the kit after it in the same
 // process decodes on threads of its own, while and after that decode ends.
 TEST_F(QuitWhileResampling, TheKitShutsDownAtOnceAndStartsAgain) {
     using std::chrono::milliseconds;
-    ASSERT_EQ(InitKit(), 0);
-    LoadStep = FirstSoundStep();
-    SoundsLoaded = 0;
-    StartMainLoop();
-    playData.totalPlayFrames = 4321;  // something to save
-    plat::test::TakeResamplesBegun();
-    int frames = 0;
-    Clock::duration shutdown{};
+    plat::test::StallResampling(3000);
+    milliseconds shutdown{};
     std::vector<pid_t> left;
-    const int64_t took = QuitDuring(WINDOW_CLOSED, [] { return plat::test::TakeResamplesBegun() > 0; }, [&] {
-        while (frames < 10 && RunMainLoopFrame()) frames++;
-        FinishMainLoop();
-        const Clock::time_point began = Clock::now();
-        ShutdownKit();
-        shutdown = Clock::now() - began;
-        left = LoaderThreadsRunning();
-    });
-    ASSERT_GE(took, 0) << "the loop ended before the resampling began";
-    EXPECT_LE(frames, 1) << "the frame that waited, at most";
-    const int64_t shutdownMs = std::chrono::duration_cast<milliseconds>(shutdown).count();
-    std::printf("[ latency  ] ShutdownKit %lld ms\n", static_cast<long long>(shutdownMs));
-    EXPECT_LT(shutdownMs, 2000) << "ShutdownKit waited for the decode";
-    EXPECT_LT(took, 5000) << "from the quit to the kit shut down";
-    EXPECT_TRUE(Exists("data/playData.dat")) << "saved as when the window closes";
+    ASSERT_NO_FATAL_FAILURE(QuitOnceResampling(&shutdown, &left));
     ASSERT_EQ(left.size(), 1u) << "the decode left running (else it had ended, and nothing was tried)";
 
     // A fresh start while that decode runs on.
@@ -243,6 +305,7 @@ TEST_F(QuitWhileResampling, TheKitShutsDownAtOnceAndStartsAgain) {
     ASSERT_EQ(InitKit(), 0);
     for (const char* name : {"small.wav", "ahead.wav"})
         WriteFile(name, fixtures::MakeWav(22050, 2, 16, std::vector<int>(2 * 2000, 300)));
+    plat::test::StallResampling(0);
     EXPECT_GT(LoadSoundEffect("small.wav", 1), 0);
     const Clock::time_point until = Clock::now() + std::chrono::seconds(120);
     while (ThreadRunning(left[0]) && Clock::now() < until) std::this_thread::sleep_for(milliseconds(20));
