@@ -120,7 +120,7 @@ bool Through(SDL_AudioStream* stream, const void* data, size_t bytes, std::vecto
 // does not convert, and when given up.
 bool Convert(const SDL_AudioSpec& spec, const Uint8* pcm, uint32_t length, const std::atomic<bool>& cancel,
              std::vector<int16_t>* out) {
-    const size_t frameBytes = size_t{SDL_AUDIO_BITSIZE(spec.format)} / 8 * spec.channels;
+    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels;
     if (frameBytes == 0 || length % frameBytes != 0) return false;
     const int64_t frames = length / frameBytes;
     const int64_t mixed = plat::detail::ResampledFrames(frames, spec.freq);
