@@ -55,8 +55,8 @@ std::atomic<bool> stopAsked{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 constexpr int kStopSignals[] = {SIGTERM, SIGINT};
 struct sigaction previousStopActions[std::size(kStopSignals)] {};
-// Set before the handler goes in, read by it.
-volatile sig_atomic_t stopHandlerInstalled[std::size(kStopSignals)] = {};
+// Set before the handler goes in, read by it on whichever thread it runs.
+std::atomic<bool> stopHandlerInstalled[std::size(kStopSignals)] = {};
 
 // The first stop asks the game to quit; a second one, while it saves on the
 // way out, ends it at once as the signal would have (every save is atomic,
