@@ -67,7 +67,15 @@ inline void EnterKeepingPaths(int* argc, char*** argv, const char* name) {
 inline bool ReadFileInto(const std::filesystem::path& path, Bytes* out) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out->resize(size_t(in.tellg()));
+    const auto size = size_t(in.tellg());
+    // Exactly: a kept buffer grown by resize alone would double, past the
+    // target's allocation limit.
+    if (size > out->capacity()) {
+        out->clear();
+        out->shrink_to_fit();
+        out->reserve(size);
+    }
+    out->resize(size);
     in.seekg(0);
     return bool(in.read(reinterpret_cast<char*>(out->data()), std::streamsize(out->size())));
 }

@@ -82,7 +82,12 @@ inline void Put(Bytes* out, uint32_t value, int bytes) {
 }
 
 inline Bytes UnpackReplayFile(Reader* in, int sizeDelta) {
-    Bytes file(REPLAY_FILE_SIZE, 0);
+    const size_t size = size_t(std::max<int64_t>(0, int64_t(REPLAY_FILE_SIZE) + sizeDelta));
+    // Room for the final size at once: growing 34.5 MB by a few bytes would
+    // double it, past the target's allocation limit.
+    Bytes file;
+    file.reserve(std::max(size, REPLAY_FILE_SIZE));
+    file.resize(REPLAY_FILE_SIZE, 0);
     for (int slot = 0; slot < REPLAY_SLOT_COUNT && !in->Done(); slot++) {
         uint8_t* record = file.data() + slot * sizeof(ReplayRecord);
         in->TakeInto(record, SLOT_HEAD);
@@ -96,7 +101,7 @@ inline Bytes UnpackReplayFile(Reader* in, int sizeDelta) {
             step += steps;
         }
     }
-    file.resize(size_t(std::max<int64_t>(0, int64_t(REPLAY_FILE_SIZE) + sizeDelta)), 0);
+    file.resize(size, 0);
     return file;
 }
 
