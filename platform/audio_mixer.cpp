@@ -118,24 +118,24 @@ bool Through(SDL_AudioStream* stream, const void* data, size_t bytes, std::vecto
 // reserved first to the length the rate change gives (ours, the one large
 // allocation: no piece drives SDL out of memory). False for a layout SDL
 // does not convert, and when given up.
-bool Convert(const SDL_AudioSpec& spec, const Uint8* pcm, uint32_t length, const std::atomic<bool>& cancel,
+bool Convert(const SDL_AudioSpec& source, const Uint8* pcm, uint32_t length, const std::atomic<bool>& cancel,
              std::vector<int16_t>* out) {
-    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels;
+    const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(source.format)) / 8 * source.channels;
     if (frameBytes == 0 || length % frameBytes != 0) return false;
     const int64_t frames = length / frameBytes;
-    const int64_t mixed = plat::detail::ResampledFrames(frames, spec.freq);
+    const int64_t mixed = plat::detail::ResampledFrames(frames, source.freq);
     plat::detail::CheckDecodeMemory(uint64_t(mixed) * MIX_CHANNELS * sizeof(int16_t));
     out->clear();
     out->reserve(size_t(mixed) * MIX_CHANNELS);
     const AudioStreamPtr layout(
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, MIX_CHANNELS, spec.freq));
+        SDL_NewAudioStream(source.format, source.channels, source.freq, AUDIO_S16SYS, MIX_CHANNELS, source.freq));
     if (!layout) return false;
     // Source frames [from, to) in the mixer's layout, appended; silence past the end.
     const auto lay = [&](int64_t from, int64_t to, std::vector<int16_t>* into) {
         const int64_t end = std::min(to, frames);
         return from >= end || Through(layout.get(), pcm + from * frameBytes, (end - from) * frameBytes, into);
     };
-    if (spec.freq == MIX_RATE) {
+    if (source.freq == MIX_RATE) {
         for (int64_t from = 0; from < frames; from += kPieceFrames)
             if (cancel.load(std::memory_order_relaxed) || !lay(from, from + kPieceFrames, out)) return false;
         return true;
@@ -144,12 +144,12 @@ bool Convert(const SDL_AudioSpec& spec, const Uint8* pcm, uint32_t length, const
     ++g_resamplesBegun;
     plat::detail::StallAsResampling();
     const AudioStreamPtr rate(
-        SDL_NewAudioStream(AUDIO_S16SYS, MIX_CHANNELS, spec.freq, AUDIO_S16SYS, MIX_CHANNELS, MIX_RATE));
+        SDL_NewAudioStream(AUDIO_S16SYS, MIX_CHANNELS, source.freq, AUDIO_S16SYS, MIX_CHANNELS, MIX_RATE));
     if (!rate) return false;
-    const RatePieces plan = PlanPieces(spec.freq);
+    const RatePieces plan = PlanPieces(source.freq);
     std::vector<int16_t> window, resampled;
     window.reserve(size_t(plan.Window()) * MIX_CHANNELS);
-    resampled.reserve(size_t(plan.Window() * MIX_RATE / spec.freq + 1) * MIX_CHANNELS);
+    resampled.reserve(size_t(plan.Window() * MIX_RATE / source.freq + 1) * MIX_CHANNELS);
     for (int64_t from = 0; int64_t(out->size()) < mixed * MIX_CHANNELS; from += plan.step) {
         if (cancel.load(std::memory_order_relaxed)) return false;
         const int64_t start = std::max<int64_t>(0, from - plan.before), end = from + plan.step + plan.after;
@@ -349,10 +349,9 @@ void AudioCallback(void*, Uint8* stream, int length) {
 SoundHandle LoadSoundEffect(const char* path, int voices) {
     if (!path || voices < 1) return -1;
     try {
-        plat::detail::Taken taken =
+        const std::unique_ptr<plat::detail::DecodeJob> job =
             plat::detail::TakeDecode(JobName(path), [&] { return std::make_unique<SoundJob>(path); });
-        if (taken.outOfMemory) throw std::bad_alloc();
-        auto* decoded = static_cast<SoundJob*>(taken.job.get());
+        auto* decoded = static_cast<SoundJob*>(job.get());
         if (!decoded || !decoded->ok) {
             if (decoded && !decoded->reason.empty())
                 plat::detail::SayNotLoaded("Sound effect not loaded", path, decoded->reason, true);

@@ -255,11 +255,10 @@ void StopThreadsAtExit() {
 }
 
 // Without loader threads the game thread decodes each file itself.
-Taken DecodeHere(std::unique_ptr<DecodeJob> job) {
+std::unique_ptr<DecodeJob> DecodeHere(std::unique_ptr<DecodeJob> job) {
     const std::atomic<bool> never{false};
-    Taken taken;
-    taken.job = RunJob(std::move(job), never, &taken.outOfMemory);
-    return taken;
+    job->Run(never);
+    return job;
 }
 
 } // namespace
@@ -306,68 +305,57 @@ void PrefetchDecode(const std::string& name, const MakeDecodeJob& make) {
         std::lock_guard lock(pool.mutex);
         if (pool.threads.empty() || FindEntry(pool, name)) return;
     }
-    // Without memory for the job it is only not asked for ahead: its load
-    // makes it again, or says why it cannot.
-    try {
-        auto e = std::make_shared<Entry>();
-        e->name = name;
-        e->job = make();
-        std::lock_guard lock(pool.mutex);
-        pool.entries.push_back(std::move(e));
-        pool.work.notify_one();
-    } catch (const std::bad_alloc&) {
-    }
+    auto e = std::make_shared<Entry>();
+    e->name = name;
+    e->job = make();
+    std::lock_guard lock(pool.mutex);
+    pool.entries.push_back(std::move(e));
+    pool.work.notify_one();
 }
 
-Taken TakeDecode(const std::string& name, const MakeDecodeJob& make) {
-    Taken taken;
-    try {
-        if (!running) {
-            ++counts.onDemand;
-            return DecodeHere(make());
-        }
-        Pool& pool = *running;
-        std::unique_lock lock(pool.mutex);
-        std::shared_ptr<Entry> e = FindEntry(pool, name);
-        if (e) {
-            ++counts.ahead;
-            while (pool.entries.front() != e) Drop(pool, pool.entries.front());
-        } else {
-            ++counts.onDemand;
-            lock.unlock();
-            std::unique_ptr<DecodeJob> job = make();
-            auto made = std::make_shared<Entry>();
-            lock.lock();
-            if (pool.threads.empty()) {
-                lock.unlock();
-                return DecodeHere(std::move(job));
-            }
-            e = std::move(made);
-            e->name = name;
-            e->job = std::move(job);
-            pool.entries.push_front(e);
-        }
-        e->urgent = true;
-        pool.work.notify_all();
-        while (!e->done) {
-            if (pool.done.wait_for(lock, kQuitPoll, [&] { return e->done; })) break;
-            lock.unlock();
-            const bool quit = QuitAskedWhileWaiting();
-            lock.lock();
-            if (quit && !e->done) {
-                Drop(pool, e);
-                return taken;
-            }
-        }
-        pool.held -= e->weight;
-        pool.entries.erase(std::find(pool.entries.begin(), pool.entries.end(), e));
-        pool.work.notify_all();  // room for the next
-        taken.job = std::move(e->job);
-        taken.outOfMemory = e->outOfMemory;
-    } catch (const std::bad_alloc&) {
-        taken.outOfMemory = true;  // making the job
+std::unique_ptr<DecodeJob> TakeDecode(const std::string& name, const MakeDecodeJob& make) {
+    if (!running) {
+        ++counts.onDemand;
+        return DecodeHere(make());
     }
-    return taken;
+    Pool& pool = *running;
+    std::unique_lock lock(pool.mutex);
+    std::shared_ptr<Entry> e = FindEntry(pool, name);
+    if (e) {
+        ++counts.ahead;
+        while (pool.entries.front() != e) Drop(pool, pool.entries.front());
+    } else {
+        ++counts.onDemand;
+        lock.unlock();
+        std::unique_ptr<DecodeJob> job = make();
+        auto made = std::make_shared<Entry>();
+        lock.lock();
+        if (pool.threads.empty()) {
+            lock.unlock();
+            return DecodeHere(std::move(job));
+        }
+        e = std::move(made);
+        e->name = name;
+        e->job = std::move(job);
+        pool.entries.push_front(e);
+    }
+    e->urgent = true;
+    pool.work.notify_all();
+    while (!e->done) {
+        if (pool.done.wait_for(lock, kQuitPoll, [&] { return e->done; })) break;
+        lock.unlock();
+        const bool quit = QuitAskedWhileWaiting();
+        lock.lock();
+        if (quit && !e->done) {
+            Drop(pool, e);
+            return nullptr;
+        }
+    }
+    pool.held -= e->weight;
+    pool.entries.erase(std::find(pool.entries.begin(), pool.entries.end(), e));
+    pool.work.notify_all();  // room for the next
+    if (e->outOfMemory) throw std::bad_alloc();
+    return std::move(e->job);
 }
 
 namespace {
@@ -393,9 +381,9 @@ private:
 
 bool ReadAssetWaiting(const char* path, AssetBytes* out) {
     if (!path || !out) return false;
-    Taken taken = TakeDecode(std::string("file ") + path, [&] { return std::make_unique<FileJob>(path); });
-    if (taken.outOfMemory) throw std::bad_alloc();
-    auto* file = static_cast<FileJob*>(taken.job.get());
+    const std::unique_ptr<DecodeJob> job =
+        TakeDecode(std::string("file ") + path, [&] { return std::make_unique<FileJob>(path); });
+    auto* file = static_cast<FileJob*>(job.get());
     if (!file || !file->ok) return false;
     *out = std::move(file->bytes);
     return true;

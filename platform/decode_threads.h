@@ -40,12 +40,6 @@ using MakeDecodeJob = std::function<std::unique_ptr<DecodeJob>()>;
 // entry's compressed pieces and its decoder.
 constexpr uint64_t kReadOverhead = uint64_t{1} << 20;
 
-// A job taken: null when it did not run to its end (see TakeDecode).
-struct Taken {
-    std::unique_ptr<DecodeJob> job;
-    bool outOfMemory = false;  // it, or making it, ran out of memory
-};
-
 void DecodeThreadsStartup();
 // Cancels what runs and drops every result; waits half a second at most for
 // the threads: one still in a decode that cannot see its cancel ends on its
@@ -56,17 +50,18 @@ void DecodeThreadsShutdown();
 // Queues the job of that name to run ahead, unless it is asked for already.
 // Decodes ahead start in the order asked for, each once what the jobs running
 // and done, not yet taken, hold leaves room for it in the budget.
+// Throws std::bad_alloc when there is no memory for the job: it is then only
+// not asked for ahead.
 void PrefetchDecode(const std::string& name, const MakeDecodeJob& make);
 // The job of that name, run to its end: the one asked for ahead when there is
 // one (jobs asked for before it and not taken are dropped: loads come in the
 // order they were asked for), else made now; it runs before anything else
 // once it fits in the budget, results asked for after it and not yet taken
 // dropped if they are in its way, or alone when it weighs more than the
-// budget. The game thread waits for it; no job when it ran out of memory
-// (taken as a file that did not decode), or when, meanwhile, the game was told
-// to quit (the window closed, SIGTERM or SIGINT, Escape): the job is then
-// given up.
-Taken TakeDecode(const std::string& name, const MakeDecodeJob& make);
+// budget. The game thread waits for it; null when, meanwhile, the game was
+// told to quit (the window closed, SIGTERM or SIGINT, Escape): the job is then
+// given up. Throws std::bad_alloc when it, or making it, ran out of memory.
+std::unique_ptr<DecodeJob> TakeDecode(const std::string& name, const MakeDecodeJob& make);
 
 // A whole file read on a loader thread while the game thread waits, as
 // TakeDecode waits; false when missing, unreadable or given up for a quit.

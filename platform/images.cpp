@@ -301,18 +301,14 @@ std::unique_ptr<ImageJob> TakeImage(const char* path, const Cut& cut) {
     std::unique_ptr<ImageJob> image;
     if (path) {
         const uint32_t key = colorKey;
-        plat::detail::Taken taken;
         try {
-            taken = plat::detail::TakeDecode(JobName(path, key, cut),
-                                             [&] { return std::make_unique<ImageJob>(path, key, cut); });
+            std::unique_ptr<plat::detail::DecodeJob> job = plat::detail::TakeDecode(
+                JobName(path, key, cut), [&] { return std::make_unique<ImageJob>(path, key, cut); });
+            image.reset(static_cast<ImageJob*>(job.release()));
         } catch (const std::bad_alloc&) {
-            taken.outOfMemory = true;  // its name
-        }
-        if (taken.outOfMemory) {
             NotLoadedForMemory(path);
             return nullptr;
         }
-        image.reset(static_cast<ImageJob*>(taken.job.release()));
     }
     if (image && image->ok) return image;
     LogNotLoaded(path);
