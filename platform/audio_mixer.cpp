@@ -59,45 +59,52 @@ struct WavDeleter {
 // Mixer frames a piece of a sound's conversion gives, about: SDL's working
 // memory stays small, and a cancel is seen between pieces.
 constexpr int64_t kPieceFrames = 16384;
-// SDL's resampler reads up to this many source frames on each side of an
-// output (its filter's five zero crossings, and room to spare), and keeps
-// back about 512 frames at the higher of the two rates as right-hand padding
-// for its next call.
-constexpr int64_t kFilterReach = 8;
+// What SDL's own resampler keeps back of each call, in source frames: about
+// 512 frames at the higher of the two rates, as right-hand padding for its
+// next call. Libsamplerate, which SDL uses when told to, keeps back its
+// filter's reach besides (up to about 150 frames, more when the rate goes
+// down); a stream that keeps back more than twice SDL's own is not used.
 int64_t ResamplerHeldBack(int64_t rate) {
     return (rate > MIX_RATE ? (512 * rate + MIX_RATE - 1) / MIX_RATE : 512) + 16;
 }
+int64_t MostHeldBack(int64_t rate) { return 2 * ResamplerHeldBack(rate); }
 
-// SDL's resampler drops the fraction of a frame its output ends on at each
-// call and starts its clock again at the next, so a sound fed to it in pieces
+// A resampler drops the fraction of a frame its output ends on at each call
+// and starts its clock again at the next, so a sound fed to it in pieces
 // would drift and step. Each piece of `step` source frames, a whole number of
 // steps of the rates' common grid (`in` source frames give `out` mixer frames
 // exactly), is resampled from a fresh start with `before` frames ahead of it
-// and `after` past it; of its output only the piece's own frames are kept,
-// which fall on the grid one call over the whole sound gives.
+// and `after` past it, each at least what the stream keeps back, which
+// covers its filter's reach; of its output only the piece's own frames are
+// kept, which fall on the grid one call over the whole sound gives.
 struct RatePieces {
     int64_t in, out, step, before, after;
     int64_t Window() const { return before + step + after; }
 };
 
-RatePieces PlanPieces(int rate) {
+RatePieces PlanPieces(int rate, int64_t heldBack) {
     const int64_t g = std::gcd<int64_t>(rate, MIX_RATE);
     RatePieces p{rate / g, MIX_RATE / g, 0, 0, 0};
     p.step = p.in * std::max<int64_t>(1, kPieceFrames * rate / std::max(rate, MIX_RATE) / p.in);
-    p.before = p.in * ((kFilterReach + p.in - 1) / p.in);
-    p.after = ResamplerHeldBack(rate) + p.in;  // one step more: the last frame a call drops
+    p.before = p.in * ((heldBack + p.in - 1) / p.in);
+    p.after = heldBack + p.in;  // one step more: the last frame a call drops
     return p;
 }
 
+// What a resampler keeps of its own: libsamplerate's filter history, when
+// SDL uses it, is about 0.9 MiB for two channels at its best quality.
+constexpr uint64_t kResamplerState = uint64_t{1} << 20;
+
 // What the pieces of a conversion hold at once besides the source and the
 // output: SDL's working buffers and queues for the layout (frameBytes a
-// source frame) and the rate, and the window and its resampled output.
+// source frame) and the rate, the resampler's state, and the window and its
+// resampled output.
 uint64_t PieceBytes(int rate, uint64_t frameBytes) {
     const uint64_t layout = frameBytes * 4 + 32;  // SDL's float work buffer, a frame out, our window
     if (rate == MIX_RATE) return uint64_t(kPieceFrames) * layout + (uint64_t{64} << 10);
-    const uint64_t window = uint64_t(PlanPieces(rate).Window());
+    const uint64_t window = uint64_t(PlanPieces(rate, MostHeldBack(rate)).Window());
     const uint64_t resampled = (window * MIX_RATE + rate - 1) / rate;
-    return window * (layout + 16) + resampled * 24 + (uint64_t{64} << 10);
+    return window * (layout + 16) + resampled * 24 + kResamplerState + (uint64_t{64} << 10);
 }
 
 // Puts bytes into the stream and appends what comes out to out.
@@ -112,16 +119,28 @@ bool Through(SDL_AudioStream* stream, const void* data, size_t bytes, std::vecto
     return true;
 }
 
+// Why the SDL call that just failed did: its error, else `otherwise`;
+// std::bad_alloc when it ran out of memory.
+std::string SdlReason(const char* otherwise) {
+    if (plat::detail::SdlOutOfMemory()) throw std::bad_alloc();
+    const char* error = SDL_GetError();
+    return error && *error ? error : otherwise;
+}
+
 // SDL's samples in the mixer's format, in pieces: each through the layout
 // at the file's rate, so the resampler only ever sees 16-bit samples, whose
 // silence is 0, then through the rate, appended to the output, which is
 // reserved first to the length the rate change gives (ours, the one large
-// allocation: no piece drives SDL out of memory). False for a layout SDL
-// does not convert, and when given up.
+// allocation: no piece drives SDL out of memory). False with the reason for
+// a sound SDL does not convert, and without one when given up.
 bool Convert(const SDL_AudioSpec& source, const Uint8* pcm, uint32_t length, const std::atomic<bool>& cancel,
-             std::vector<int16_t>* out) {
+             std::vector<int16_t>* out, std::string* reason) {
+    const auto failed = [&](std::string why) {
+        *reason = std::move(why);
+        return false;
+    };
     const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(source.format)) / 8 * source.channels;
-    if (frameBytes == 0 || length % frameBytes != 0) return false;
+    if (frameBytes == 0 || length % frameBytes != 0) return failed("its samples do not make whole frames");
     const int64_t frames = length / frameBytes;
     const int64_t mixed = plat::detail::ResampledFrames(frames, source.freq);
     plat::detail::CheckDecodeMemory(uint64_t(mixed) * MIX_CHANNELS * sizeof(int16_t));
@@ -129,15 +148,18 @@ bool Convert(const SDL_AudioSpec& source, const Uint8* pcm, uint32_t length, con
     out->reserve(size_t(mixed) * MIX_CHANNELS);
     const AudioStreamPtr layout(
         SDL_NewAudioStream(source.format, source.channels, source.freq, AUDIO_S16SYS, MIX_CHANNELS, source.freq));
-    if (!layout) return false;
+    if (!layout) return failed(SdlReason("SDL does not convert its samples"));
     // Source frames [from, to) in the mixer's layout, appended; silence past the end.
     const auto lay = [&](int64_t from, int64_t to, std::vector<int16_t>* into) {
         const int64_t end = std::min(to, frames);
         return from >= end || Through(layout.get(), pcm + from * frameBytes, (end - from) * frameBytes, into);
     };
+    const char* const notConverted = "SDL could not convert it";
     if (source.freq == MIX_RATE) {
-        for (int64_t from = 0; from < frames; from += kPieceFrames)
-            if (cancel.load(std::memory_order_relaxed) || !lay(from, from + kPieceFrames, out)) return false;
+        for (int64_t from = 0; from < frames; from += kPieceFrames) {
+            if (cancel.load(std::memory_order_relaxed)) return false;
+            if (!lay(from, from + kPieceFrames, out)) return failed(SdlReason(notConverted));
+        }
         return true;
     }
 
@@ -145,23 +167,37 @@ bool Convert(const SDL_AudioSpec& source, const Uint8* pcm, uint32_t length, con
     plat::detail::StallAsResampling();
     const AudioStreamPtr rate(
         SDL_NewAudioStream(AUDIO_S16SYS, MIX_CHANNELS, source.freq, AUDIO_S16SYS, MIX_CHANNELS, MIX_RATE));
-    if (!rate) return false;
-    const RatePieces plan = PlanPieces(source.freq);
+    if (!rate) return failed(SdlReason("SDL does not convert its rate"));
+    const int64_t most = MostHeldBack(source.freq);
+    const RatePieces widest = PlanPieces(source.freq, most);
     std::vector<int16_t> window, resampled;
-    window.reserve(size_t(plan.Window()) * MIX_CHANNELS);
-    resampled.reserve(size_t(plan.Window() * MIX_RATE / source.freq + 1) * MIX_CHANNELS);
+    window.reserve(size_t(widest.Window()) * MIX_CHANNELS);
+    resampled.reserve(size_t(widest.Window() * MIX_RATE / source.freq + 1) * MIX_CHANNELS);
+    // What the stream keeps back, whichever resampler SDL was told to use,
+    // found with silence: what did not come out of it.
+    window.resize(size_t(most + widest.in) * MIX_CHANNELS, 0);
+    if (!Through(rate.get(), window.data(), window.size() * sizeof(int16_t), &resampled))
+        return failed(SdlReason(notConverted));
+    SDL_AudioStreamClear(rate.get());
+    const int64_t given = int64_t(resampled.size() / MIX_CHANNELS);
+    const int64_t heldBack = std::max<int64_t>(0, most + widest.in - given * source.freq / MIX_RATE);
+    if (heldBack > most)
+        return failed("the resampler SDL uses keeps back more than " + std::to_string(most) + " frames");
+    const RatePieces plan = PlanPieces(source.freq, heldBack);
     for (int64_t from = 0; int64_t(out->size()) < mixed * MIX_CHANNELS; from += plan.step) {
         if (cancel.load(std::memory_order_relaxed)) return false;
         const int64_t start = std::max<int64_t>(0, from - plan.before), end = from + plan.step + plan.after;
         window.clear();
         resampled.clear();
-        if (!lay(start, end, &window)) return false;
+        if (!lay(start, end, &window)) return failed(SdlReason(notConverted));
         window.resize(size_t(end - start) * MIX_CHANNELS, 0);
-        if (!Through(rate.get(), window.data(), window.size() * sizeof(int16_t), &resampled)) return false;
+        if (!Through(rate.get(), window.data(), window.size() * sizeof(int16_t), &resampled))
+            return failed(SdlReason(notConverted));
         SDL_AudioStreamClear(rate.get());
         const int64_t skip = (from - start) / plan.in * plan.out;
         const int64_t keep = std::min((from + plan.step) / plan.in * plan.out, mixed) - from / plan.in * plan.out;
-        if (int64_t(resampled.size()) < (skip + keep) * MIX_CHANNELS) return false;
+        if (int64_t(resampled.size()) < (skip + keep) * MIX_CHANNELS)
+            return failed("the resampler SDL uses gave fewer frames than the rate change does");
         out->insert(out->end(), resampled.begin() + skip * MIX_CHANNELS,
                     resampled.begin() + (skip + keep) * MIX_CHANNELS);
     }
@@ -253,25 +289,21 @@ uint64_t HeldAtMost(std::span<const uint8_t> head, uint64_t fileSize) {
     return std::max(load, copy + mixed + PieceBytes(int(rate), sampleBytes * channels));
 }
 
-// Whether SDL ran out of memory, as std::bad_alloc; else false.
-bool SdlFailed() {
-    if (plat::detail::SdlOutOfMemory()) throw std::bad_alloc();
-    return false;
-}
-
 // A whole WAV file, freed as soon as SDL has its own copy, to the mixer's
-// format; false for anything SDL cannot read, for a rate the mixer does not
-// take (reason says so), and when given up.
+// format; false with the reason for anything SDL cannot read or convert and
+// for a rate the mixer does not take, and without one when given up.
 bool DecodeWav(AssetBytes file, const std::atomic<bool>& cancel, std::vector<int16_t>* out, std::string* reason) {
     const plat::detail::SdlUse sdl(cancel);
     if (!sdl) return false;
     SDL_ClearError();
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (!rw) return SdlFailed();
     SDL_AudioSpec wavFormat;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &samples, &length)) return SdlFailed();
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &samples, &length)) {
+        *reason = SdlReason("SDL could not read it");
+        return false;
+    }
     const std::unique_ptr<Uint8, WavDeleter> pcm(samples);
     file = AssetBytes();
     plat::detail::CheckDecodeMemory(length);
@@ -279,7 +311,7 @@ bool DecodeWav(AssetBytes file, const std::atomic<bool>& cancel, std::vector<int
         *reason = plat::detail::RateProblem(wavFormat.freq);
         return false;
     }
-    return Convert(wavFormat, pcm.get(), length, cancel, out) || SdlFailed();
+    return Convert(wavFormat, pcm.get(), length, cancel, out, reason);
 }
 
 // One sound file read and decoded to the mixer's format.
@@ -296,15 +328,22 @@ public:
     void Run(const std::atomic<bool>& cancel) override {
         const std::unique_ptr<AssetSource> source = std::move(source_);
         AssetBytes file;
-        if (!source || !source->Read(&file, cancel) || file.size() > INT32_MAX ||
-            !RiffChunksFit({file.data(), file.size()}, &reason))
+        if (!source) return;
+        if (!source->Read(&file, cancel)) {
+            if (!cancel.load(std::memory_order_relaxed)) reason = "it could not be read";
             return;
+        }
+        if (file.size() == 0 || file.size() > INT32_MAX) {
+            reason = file.size() == 0 ? "it is empty" : "it is larger than SDL reads (2 GiB)";
+            return;
+        }
+        if (!RiffChunksFit({file.data(), file.size()}, &reason)) return;
         ok = DecodeWav(std::move(file), cancel, &samples, &reason);
     }
 
     bool ok = false;
     std::vector<int16_t> samples;
-    std::string reason;  // why a file that was read is refused
+    std::string reason;  // why a file that was found is not loaded; empty when given up
 
 private:
     std::unique_ptr<AssetSource> source_;

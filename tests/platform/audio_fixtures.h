@@ -2,6 +2,7 @@
 // files encoded with libvorbisenc, and a plain decode of an Ogg file to
 // compare the mixer's music against.
 #pragma once
+#include <SDL2/SDL.h>
 #include <vorbis/vorbisfile.h>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +42,29 @@ inline std::vector<int16_t> DecodeOgg(const char* path) {
     ov_clear(&vf);
     return pcm;
 }
+
+// SDL's audio started with the resampler SDL_AUDIO_RESAMPLING_MODE names
+// (nullptr: unset; fast, medium and best are libsamplerate's), which SDL
+// reads only as its audio starts; quit at the end.
+class SdlAudioUnderResampler {
+public:
+    explicit SdlAudioUnderResampler(const char* mode) {
+        if (mode) SDL_SetHintWithPriority(SDL_HINT_AUDIO_RESAMPLING_MODE, mode, SDL_HINT_OVERRIDE);
+        else SDL_ResetHint(SDL_HINT_AUDIO_RESAMPLING_MODE);
+        started_ = SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    ~SdlAudioUnderResampler() {
+        if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_ResetHint(SDL_HINT_AUDIO_RESAMPLING_MODE);
+    }
+    SdlAudioUnderResampler(const SdlAudioUnderResampler&) = delete;
+    SdlAudioUnderResampler& operator=(const SdlAudioUnderResampler&) = delete;
+    // False when SDL's audio was already up, under whatever it was started with.
+    bool Started() const { return started_; }
+
+private:
+    bool started_ = false;
+};
 
 // The mixer without a device, pulled by the test, in a fresh working folder.
 class AudioTest : public TempFolderTest {

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include "audio_fixtures.h"
@@ -180,6 +182,95 @@ TEST_F(SoundEffects, ResamplingInPiecesSoundsAsOneCallDoes) {
     }
 }
 
+namespace {
+
+// Two tones faded in and out over 10 ms, over a level: left 250 Hz, right
+// 600 Hz, as `bits` samples (8-bit unsigned, 16- and 24-bit signed). Any
+// resampler gives them within a few steps of any other but where the level
+// starts and stops; the level shows where the sound ends.
+std::vector<int> FadedTones(int rate, int channels, int bits, int frames) {
+    const double fade = 0.01 * rate, full = bits == 8 ? 100 : bits == 16 ? 12000 : 12000 * 256;
+    std::vector<int> samples;
+    for (int i = 0; i < frames; ++i) {
+        const double edge = std::min({1.0, (i + 0.5) / fade, (frames - i - 0.5) / fade});
+        const double level = full * std::sin(M_PI / 2 * edge) * std::sin(M_PI / 2 * edge);
+        for (int c = 0; c < channels; ++c) {
+            const double tone = std::sin(2 * M_PI * (c ? 600 : 250) * i / rate);
+            samples.push_back(static_cast<int>(std::lrint(full / 6 + level * tone)) + (bits == 8 ? 128 : 0));
+        }
+    }
+    return samples;
+}
+
+// The sound as the mixer plays it over `frames`, loaded with SDL's audio
+// started under the resampler `mode` names; empty when it did not load.
+std::vector<int16_t> PlayedUnder(const char* mode, const char* path, int64_t frames) {
+    const fixtures::SdlAudioUnderResampler audio(mode);
+    EXPECT_TRUE(audio.Started());
+    const SoundHandle sound = LoadSoundEffect(path, 1);
+    if (sound <= 0) return {};
+    PlaySoundEffect(sound, PLAY_ONCE, 1);
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    plat::test::MixAudio(out.data(), static_cast<int>(frames));
+    FreeSoundEffect(sound);
+    return out;
+}
+
+} // namespace
+
+// Whatever resampler SDL is told to use, every sound loads at the length the
+// rate change gives, and sounds as it does through SDL's own within a few
+// steps: no sound is lost, and no step where the pieces of its conversion
+// meet. Libsamplerate keeps back more than SDL's own resampler does.
+TEST_F(SoundEffects, EverySoundConvertsUnderEveryResamplerSdlIsGiven) {
+    struct Format {
+        int channels, bits;
+    };
+    const Format formats[] = {{1, 8}, {2, 16}, {2, 24}, {1, 16}};
+    const int rates[] = {8000, 11025, 22050, 32000, 44100, 48000, 96000};
+    const double seconds[] = {0, 0.05, 0.3, 0.7, 2};  // 0: one frame
+    const char* const modes[] = {nullptr, "default", "linear", "fast", "medium", "best", "no-such-mode"};
+    std::map<std::string, int> differs;  // most steps from SDL's own, by mode
+    for (size_t r = 0; r < std::size(rates); ++r) {
+        for (size_t l = 0; l < std::size(seconds); ++l) {
+            const int rate = rates[r], frames = std::max(1, static_cast<int>(seconds[l] * rate));
+            const Format format = formats[(r + l) % std::size(formats)];
+            SCOPED_TRACE(std::to_string(rate) + " Hz, " + std::to_string(frames) + " frames, " +
+                         std::to_string(format.bits) + "-bit, " + std::to_string(format.channels) + " channels");
+            WriteFile("se/tones.wav", fixtures::MakeWav(rate, format.channels, format.bits,
+                                                        FadedTones(rate, format.channels, format.bits, frames)));
+            const int64_t length = plat::detail::ResampledFrames(frames, rate);
+            std::vector<int16_t> reference;
+            for (const char* mode : modes) {
+                SCOPED_TRACE(mode ? mode : "unset");
+                ::testing::internal::CaptureStderr();
+                const std::vector<int16_t> out = PlayedUnder(mode, "se/tones.wav", length + 1);  // a longer one shows
+                EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+                ASSERT_FALSE(out.empty()) << "not loaded";
+                int64_t sounding = 0;
+                for (size_t i = 0; i < out.size(); i += 2)
+                    if (out[i] != 0 || out[i + 1] != 0) sounding = int64_t(i / 2) + 1;
+                EXPECT_EQ(sounding, length);
+                if (!mode) {
+                    reference = out;
+                    continue;
+                }
+                // Where the level starts and stops each resampler rings its own way.
+                const int64_t ends = 44100 / 40;
+                int worst = 0;
+                for (int64_t i = 2 * ends; i < 2 * (length - ends); ++i)
+                    worst = std::max(worst, std::abs(out[size_t(i)] - reference[size_t(i)]));
+                // Under a step of an 8-bit source; where pieces met without
+                // the reach of libsamplerate's filters, over 100 steps.
+                EXPECT_LE(worst, format.bits == 8 ? 192 : 48);
+                differs[mode] = std::max(differs[mode], worst);
+            }
+        }
+    }
+    for (const char* libsamplerate : {"fast", "medium", "best"})
+        EXPECT_GT(differs[libsamplerate], 0) << libsamplerate << ": SDL did not use libsamplerate";
+}
+
 TEST_F(SoundEffects, HandlesAreNeverZeroOrReusedAndBadOnesDoNothing) {
     SoundHandle a = LoadSoundEffect("se/shot.wav", 3);
     ASSERT_GT(a, 0);
@@ -208,8 +299,22 @@ TEST_F(SoundEffects, MissingOrCorruptFilesGiveMinusOne) {
     WriteFile("se/unknown.wav", badFormat);
     WriteFile("se/noise.wav", std::string(500, '\x7F'));
     WriteFile("se/empty.wav", "");
-    for (const char* path : {"se/missing.wav", "se/truncated.wav", "se/unknown.wav", "se/noise.wav", "se/empty.wav"})
-        EXPECT_EQ(LoadSoundEffect(path, 3), -1) << path;
+    // A file that is there but does not load is said once, with SDL's reason;
+    // one that is not there is only missing, as a missing image is.
+    for (const char* path : {"se/missing.wav", "se/truncated.wav", "se/unknown.wav", "se/noise.wav", "se/empty.wav"}) {
+        SCOPED_TRACE(path);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSoundEffect(path, 3), -1);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (std::string_view(path) == "se/missing.wav") {
+            EXPECT_EQ(said, "");
+        } else {
+            const std::string head = std::string("Sound effect not loaded: ") + path + ": ";
+            EXPECT_EQ(said.substr(0, head.size()), head);
+            EXPECT_GT(said.size(), head.size() + 1) << "with a reason";
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
     EXPECT_EQ(LoadSoundEffect("se/shot.wav", 0), -1);
 }
 

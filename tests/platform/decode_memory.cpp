@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "allocation_peak.h"
+#include "audio_fixtures.h"
 #include "graphics_headless.h"
 #include "platform/audio.h"
 #include "png_fixture.h"
@@ -119,6 +120,24 @@ TEST_F(DecodeMemory, EachDecodeWeighsAtLeastWhatItHolds) {
                     InMiB(held.weighed));
         EXPECT_LE(held.bytes, held.weighed);
         EXPECT_LE(held.weighed, 2 * held.bytes + 2 * MiB) << "weighed far over what it holds";
+    }
+}
+
+// Libsamplerate, which SDL resamples with when told to, keeps a filter
+// history of its own, largest at its best quality.
+TEST_F(DecodeMemory, ASoundWeighsWhatItHoldsWhicheverResamplerSdlUses) {
+    WriteWav("short.wav", 22050, 1, 8, 20000);
+    WriteWav("high.wav", 96000, 2, 16, 400000);
+    for (const char* mode : {"fast", "medium", "best"}) {
+        const fixtures::SdlAudioUnderResampler audio(mode);
+        ASSERT_TRUE(audio.Started());
+        for (const char* path : {"short.wav", "high.wav"}) {
+            SCOPED_TRACE(std::string(mode) + ", " + path);
+            const Held held = Alone(SoundAsset(path));
+            std::printf("[ weight   ] %s under %s: holds %.2f MiB at most, weighed %.2f MiB\n", path, mode,
+                        InMiB(held.bytes), InMiB(held.weighed));
+            EXPECT_LE(held.bytes, held.weighed);
+        }
     }
 }
 
