@@ -1,13 +1,45 @@
 // Screenshots: a rectangle of the 640x480 frame as an uncompressed 24-bit
 // BMP (BITMAPINFOHEADER, rows bottom-up, each padded to 4 bytes).
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <vector>
 #include "platform/graphics.h"
+#include "platform/log.h"
 #include "platform/raster.h"
 #include "platform/render_state.h"
+#include "platform/testing.h"
 
 namespace {
+
+bool g_failMemory = false;  // tests
+
+// Why the last screenshot was not saved, once said: an errno value, or
+// kNoMemory; 0 once one is saved.
+constexpr int kNoMemory = -1;
+int g_notSaved = 0;
+
+// A screenshot that cannot be saved is skipped and the game goes on; it is
+// said once, not on every frame P is held, until one is saved again. Nothing
+// here allocates: memory may be what is short.
+int NotSaved(const char* path, int why) {
+    if (why != g_notSaved) {
+        g_notSaved = why;
+        char line[512];
+        std::snprintf(line, sizeof line, "Screenshot not saved: %s: %s\n", path,
+                      why == kNoMemory ? "out of memory" : std::strerror(why));
+        WriteDebugOutput(line);
+    }
+    return -1;
+}
+
+// The bytes of a file that could not be written whole go with it.
+int NotWritten(const char* path, int error) {
+    std::remove(path);
+    return NotSaved(path, error != 0 ? error : EIO);
+}
 
 void Put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -37,7 +69,13 @@ int SaveScreenRect(int x1, int y1, int x2, int y2, const char* path, int type, i
 
     const int rowBytes = (width * 3 + 3) & ~3;
     const uint32_t imageBytes = uint32_t(rowBytes) * height;
-    std::vector<uint8_t> file(kFileHeaderSize + kInfoHeaderSize + imageBytes, 0);
+    std::vector<uint8_t> file;
+    try {
+        if (g_failMemory) throw std::bad_alloc();
+        file.resize(kFileHeaderSize + kInfoHeaderSize + imageBytes);
+    } catch (const std::bad_alloc&) {
+        return NotSaved(path, kNoMemory);
+    }
     uint8_t* h = file.data();
     h[0] = 'B';
     h[1] = 'M';
@@ -60,9 +98,14 @@ int SaveScreenRect(int x1, int y1, int x2, int y2, const char* path, int type, i
             out[3 * x + 2] = static_cast<uint8_t>(in[x] >> 16);
         }
     }
+    errno = 0;
     FILE* f = std::fopen(path, "wb");
-    if (!f) return -1;
+    if (!f) return NotSaved(path, errno != 0 ? errno : EIO);
     const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    const bool closed = std::fclose(f) == 0;
-    return written && closed ? 0 : -1;
+    const int writeError = errno;
+    if (std::fclose(f) != 0 || !written) return NotWritten(path, written ? errno : writeError);
+    g_notSaved = 0;
+    return 0;
 }
+
+void plat::test::FailScreenshotMemory(bool fail) { g_failMemory = fail; }

@@ -44,6 +44,7 @@ void Reset() {
     StallResampling(0);
     SetDecodeAheadBudget(0);
     FailHandleAdds(0);
+    FailScreenshotMemory(false);
     plat::raster::UsePath(plat::raster::BestPath());
     plat::raster::SetBandThreads(0);
 }

@@ -139,5 +139,8 @@ void FailDecodesOver(uint64_t bytes);
 // The next `count` image or sound handles the game thread adds run out of
 // memory (std::bad_alloc in the handle table); Reset clears it.
 void FailHandleAdds(int count);
+// Screenshots find no memory for their picture, as under a low
+// address-space limit; Reset clears it.
+void FailScreenshotMemory(bool fail);
 
 } // namespace plat::test

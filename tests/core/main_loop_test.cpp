@@ -2,7 +2,10 @@
 // pacing on the fake clock, screenshots, the quit key, and the scenes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include "core/field.h"
 #include "core/input.h"
 #include "frontend/title_menu.h"
@@ -88,6 +91,37 @@ TEST_F(LoopTest, HeldPKeyWritesAScreenshotEveryFrame) {
     std::filesystem::remove(Path(name));
     EXPECT_TRUE(Frame());
     EXPECT_FALSE(Exists(name));
+}
+
+// A screenshot that cannot be saved (no memory for its picture, its name
+// taken by a folder) is skipped and said once, however long P is held; the
+// game goes on, the next one that can be saved is, and the quit still saves.
+TEST_F(LoopTest, AScreenshotThatCannotBeSavedIsSkippedAndSaidOnce) {
+    plat::test::SetLocalDateTime({2026, 3, 7, 5, 4, 9});
+    const std::string name = "20260307549.bmp";
+    Press(KEY_P);
+    plat::test::FailScreenshotMemory(true);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Frame());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Screenshot not saved: " + name + ": out of memory\n");
+    EXPECT_FALSE(Exists(name));
+
+    plat::test::FailScreenshotMemory(false);
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(ReadFile(name).size(), 54u + 640 * 480 * 3);
+
+    std::filesystem::remove(Path(name));
+    std::filesystem::create_directory(Path(name));
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Frame());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Screenshot not saved: " + name + ": " + std::strerror(EISDIR) + "\n");
+
+    Press(KEY_P, false);
+    Press(KEY_ESCAPE);
+    EXPECT_FALSE(Frame());
+    FinishMainLoop();
+    EXPECT_EQ(ReadFile("data/playData.dat").size(), 184u);
 }
 
 TEST_F(LoopTest, WaitFrameKeepsAnAbsoluteScheduleWithinEachSecond) {
